@@ -31,13 +31,15 @@ function(sheetpull_windows_library name)
 endfunction()
 
 # sheetpull_test(NAME SOURCES ... DEPS ... [GUI])
-# A GoogleTest program registered with ctest. GUI tests are labelled "gui"
-# and run offscreen; all others are labelled "core".
+# A GoogleTest program registered with ctest, linked with the test-support
+# library (tests/testing). GUI tests are labelled "gui" and run offscreen (the
+# ones that need the shared test application list sp_testing_gui among their
+# DEPS); all others are labelled "core".
 function(sheetpull_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${SHEETPULL_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} sp_testing GTest::gtest GTest::gtest_main)
   if(ARG_GUI)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     set(label gui)
@@ -48,21 +50,30 @@ function(sheetpull_test name)
     PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# sheetpull_fuzz_target(NAME SOURCE file DEPS ... CORPUS dir)
-# With SHEETPULL_FUZZ a libFuzzer program NAME; always a replay program
-# NAME_replay that feeds every file of the corpus folder to the same entry
-# point, registered as an ordinary test.
+# sheetpull_fuzz_target(NAME DEPS ...)
+# The entry point is NAME.cpp and the corpus the folder corpus/NAME without
+# its "_fuzz" suffix, both beside the calling CMake file. With SHEETPULL_FUZZ a
+# libFuzzer program NAME; always a replay program NAME_replay that feeds every
+# file of the corpus to the same entry point, registered as an ordinary test.
 function(sheetpull_fuzz_target name)
-  cmake_parse_arguments(ARG "" "SOURCE;CORPUS" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(source "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp")
+  string(REGEX REPLACE "_fuzz$" "" corpus "${name}")
+  set(corpus "${CMAKE_CURRENT_SOURCE_DIR}/corpus/${corpus}")
+  if(NOT IS_DIRECTORY "${corpus}")
+    message(FATAL_ERROR "fuzz target ${name} has no corpus folder ${corpus}")
+  endif()
   if(SHEETPULL_FUZZ)
-    add_executable(${name} ${ARG_SOURCE})
+    add_executable(${name} ${source})
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   endif()
-  add_executable(${name}_replay ${ARG_SOURCE})
+  add_executable(${name}_replay ${source})
+  target_include_directories(${name}_replay PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name}_replay PRIVATE ${ARG_DEPS} sheetpull_fuzz_replay)
-  add_test(NAME ${name}_replay COMMAND ${name}_replay "${ARG_CORPUS}")
+  add_test(NAME ${name}_replay COMMAND ${name}_replay "${corpus}")
   set_tests_properties(${name}_replay PROPERTIES LABELS core)
 endfunction()
 

@@ -27,16 +27,10 @@ namespace sp {
 using TReceiveHandler = std::function<void(const TMessageHeader& header, const TClientBackData* backData,
                                            TStream* raw, const std::string& text19, const std::string& text20,
                                            int reserved)>;
-// Code, A, B, C, Text (still escaped), Window, Tag.
-using THostCommandHandler =
-    std::function<void(int32_t code, int32_t a, int32_t b, int32_t c, const std::string& text, int32_t window,
-                       int32_t tag)>;
-// As THostCommandHandler with A as the text of its field.
-using THostCommandTextHandler =
-    std::function<void(int32_t code, const std::string& a, int32_t b, int32_t c, const std::string& text,
-                       int32_t window, int32_t tag)>;
-// Code, Text, Key (the address field).
-using THostNoticeHandler = std::function<void(int32_t code, const std::string& text, const std::string& key)>;
+// A host command addressed to this module (its module key).
+using THostCommandHandler = std::function<void(const THostCommand& command)>;
+// Any host command, whatever its address.
+using THostNoticeHandler = std::function<void(const THostCommand& command)>;
 
 // Shows a plain message with an OK button. The windows layer installs its
 // message box; until then the text goes to stderr (as UTF-8).
@@ -119,7 +113,6 @@ class TKorvoPipeClientConnect : public TPipeClientConnect {
   std::string ModuleKey;
   TReceiveHandler OnPassOn;
   THostCommandHandler OnHostCommand;
-  THostCommandTextHandler OnHostCommandText;
   THostNoticeHandler OnHostNotice;
   TReceiveHandler OnPlainMessage;
 

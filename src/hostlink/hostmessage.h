@@ -68,6 +68,24 @@ std::vector<std::string> SplitCommandFields(std::string_view text);
 // A decimal 32-bit integer, or 0 for any other text.
 int32_t FieldToInt(std::string_view field);
 
+// One received host command. The integer fields are FieldToInt of their
+// texts; A also keeps its text, since some commands carry a text there.
+struct THostCommand {
+  int32_t Code = 0;
+  int32_t A = 0;
+  std::string AText;
+  int32_t B = 0;
+  int32_t C = 0;
+  std::string Text;  // still escaped: byte 8 stands for "<>"
+  std::string ModuleKey;
+  int32_t Window = 0;  // 0 when the seventh field is missing
+  int32_t Tag = 0;     // the pipe message's tag; not part of the text
+};
+
+// The command in a command text, or nothing when it has fewer than six
+// fields (no module key). Tag stays 0.
+std::optional<THostCommand> ParseHostCommand(std::string_view commandText);
+
 // The module's address: the path with a trailing "\" (none added when empty
 // or ending in "\" or ":"; a single letter gets ":\"), upper-cased. The same
 // rule on every platform, since host and module must agree on it.

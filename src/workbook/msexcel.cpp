@@ -6,8 +6,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/compound/compound_file.h"
-#include "platform/compound/little_endian.h"
+#include "workbook/compound_file.h"
+#include "workbook/little_endian.h"
 #include "support/text1252.h"
 #include "workbook/biff_records.h"
 #include "workbook/record_input.h"

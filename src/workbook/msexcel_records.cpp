@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/compound/little_endian.h"
+#include "workbook/little_endian.h"
 #include "support/text1252.h"
 #include "workbook/biff_records.h"
 #include "workbook/msexcel.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/compound/little_endian.h"
+#include "workbook/little_endian.h"
 
 namespace sp {
 

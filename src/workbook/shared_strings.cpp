@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/compound/little_endian.h"
+#include "workbook/little_endian.h"
 #include "support/text1252.h"
 #include "workbook/biff_records.h"
 

@@ -1,6 +1,9 @@
-# Workbook reading: the cell model and the BIFF2-BIFF8 readers.
+# Workbook reading: the cell model, the compound-document reader and the
+# BIFF2-BIFF8 readers.
 sheetpull_core_library(sp_workbook
   SOURCES
+    compound_stream.cpp
+    compound_file.cpp
     wide_text.cpp
     cell_value.cpp
     cell_text.cpp
@@ -14,4 +17,4 @@ sheetpull_core_library(sp_workbook
     shared_strings.cpp
     msexcel.cpp
     msexcel_records.cpp
-  DEPS sp_support sp_compound)
+  DEPS sp_support)

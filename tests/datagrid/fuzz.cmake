@@ -1,4 +1,1 @@
-sheetpull_fuzz_target(gridstream_fuzz
-  SOURCE gridstream_fuzz.cpp
-  DEPS sp_datagrid_data
-  CORPUS "${CMAKE_CURRENT_SOURCE_DIR}/corpus/gridstream")
+sheetpull_fuzz_target(gridstream_fuzz DEPS sp_datagrid_data)

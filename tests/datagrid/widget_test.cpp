@@ -7,21 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "datagrid/widget/datagrid.h"
+#include "datagrid/ui/datagrid.h"
 #include "platform/stream.h"
 #include "support/formatting.h"
 
 namespace sp {
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "datagrid_widget_tests";
-  static char* argv[] = {name, nullptr};
-  // Never destroyed: tearing Qt down among the static destructors crashes.
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 // A shown grid with column 0 and five wide columns, two data rows.
 class GridTest : public ::testing::Test {
@@ -55,7 +46,6 @@ class GridTest : public ::testing::Test {
     }
   }
 
-  QApplication& app = App();  // before any widget
   TDataGrid grid;
   std::vector<std::string> messages;
 };

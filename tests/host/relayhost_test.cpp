@@ -6,7 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/process.h"
-#include "tests/hostlink/pipe_test_support.h"
+#include "testing/pipe_test_support.h"
 
 namespace sp {
 namespace {

@@ -11,8 +11,8 @@
 #include "hostlink/hostconnection.h"
 #include "hostlink/localnames.h"
 #include "platform/clock.h"
-#include "tests/hostlink/pipe_test_support.h"
-#include "tests/hostlink/wire_bytes.h"
+#include "testing/pipe_test_support.h"
+#include "wire_bytes.h"
 
 namespace sp {
 namespace {
@@ -216,15 +216,14 @@ TEST_F(HostConnectionTest, ReceivedMessagesAreFiltered) {
   });
   ASSERT_TRUE(connection.PipeClient().Connected());
   connection.ModuleKey = "D:\\DATA\\";
-  connection.OnHostCommand = [&](int32_t code, int32_t a, int32_t b, int32_t c, const std::string& text,
-                                 int32_t window, int32_t tag) {
-    events.push_back("command " + std::to_string(code) + " " + std::to_string(a) + " " + std::to_string(b) + " " +
-                     std::to_string(c) + " " + text + " " + std::to_string(window) + " " + std::to_string(tag));
+  connection.OnHostCommand = [&](const THostCommand& command) {
+    events.push_back("command " + std::to_string(command.Code) + " " + std::to_string(command.A) + " " +
+                     std::to_string(command.B) + " " + std::to_string(command.C) + " " + command.Text + " " +
+                     std::to_string(command.Window) + " " + std::to_string(command.Tag));
+    events.push_back("text " + std::to_string(command.Code) + " " + command.AText);
   };
-  connection.OnHostCommandText = [&](int32_t code, const std::string& a, int32_t, int32_t, const std::string&,
-                                     int32_t, int32_t) { events.push_back("text " + std::to_string(code) + " " + a); };
-  connection.OnHostNotice = [&](int32_t code, const std::string& text, const std::string& key) {
-    events.push_back("notice " + std::to_string(code) + " " + text + " " + key);
+  connection.OnHostNotice = [&](const THostCommand& command) {
+    events.push_back("notice " + std::to_string(command.Code) + " " + command.Text + " " + command.ModuleKey);
   };
   connection.OnPlainMessage = [&](const TMessageHeader& h, const TClientBackData*, TStream* raw, const std::string&,
                                   const std::string&, int) {

@@ -5,7 +5,7 @@
 #include "hostlink/hostmessage.h"
 #include "hostlink/internalmessage.h"
 #include "hostlink/variantstream.h"
-#include "tests/hostlink/wire_bytes.h"
+#include "wire_bytes.h"
 
 namespace sp {
 namespace {
@@ -175,6 +175,27 @@ TEST(HostMessage, FieldsAreIntegersOrZero) {
       {" 1", 0},      {"+-1", 0}, {"2147483648", 0}, {"-2147483648", INT32_MIN},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(FieldToInt(text), value) << text;
+}
+
+TEST(HostMessage, CommandTextParsesIntoOneValue) {
+  const auto full = ParseHostCommand("6066<>x7<>2<>-3<>a\x08" "b<>D:\\DATA\\<>77");
+  ASSERT_TRUE(full);
+  EXPECT_EQ(full->Code, 6066);
+  EXPECT_EQ(full->A, 0);
+  EXPECT_EQ(full->AText, "x7");
+  EXPECT_EQ(full->B, 2);
+  EXPECT_EQ(full->C, -3);
+  EXPECT_EQ(full->Text, "a\x08" "b");
+  EXPECT_EQ(full->ModuleKey, "D:\\DATA\\");
+  EXPECT_EQ(full->Window, 77);
+  EXPECT_EQ(full->Tag, 0);
+  const auto noWindow = ParseHostCommand("6065<>1<>0<>0<><>K");
+  ASSERT_TRUE(noWindow);
+  EXPECT_EQ(noWindow->A, 1);
+  EXPECT_EQ(noWindow->ModuleKey, "K");
+  EXPECT_EQ(noWindow->Window, 0);
+  EXPECT_FALSE(ParseHostCommand("6066<>0<>0<>0<>t"));
+  EXPECT_FALSE(ParseHostCommand(""));
 }
 
 TEST(HostMessage, ModuleKeyRules) {

@@ -7,7 +7,7 @@
 #include "hostlink/localnames.h"
 #include "hostlink/pipeclient.h"
 #include "support/text1252.h"
-#include "tests/hostlink/pipe_test_support.h"
+#include "testing/pipe_test_support.h"
 
 namespace sp {
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/errors.h"
 #include "support/formatting.h"
 #include "support/text1252.h"
-#include "tests/hostlink/wire_bytes.h"
+#include "wire_bytes.h"
 
 namespace sp {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "installer/cursorfiles.h"
 #include "platform/filesys.h"
-#include "tests/support/scratch_folder.h"
+#include "testing/scratch_folder.h"
 
 namespace sp {
 namespace {

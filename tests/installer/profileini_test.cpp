@@ -4,7 +4,7 @@
 
 #include "platform/filesys.h"
 #include "support/text1252.h"
-#include "tests/support/scratch_folder.h"
+#include "testing/scratch_folder.h"
 
 namespace sp {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-#include "tests/support/scratch_folder.h"
+#include "testing/scratch_folder.h"
 
 namespace sp {
 namespace {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sectionnames.h"
+#include "testing/section_names.h"
 
 namespace sp {
 namespace {

@@ -7,8 +7,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "gui_app.h"
-#include "scratch_folder.h"
+#include "testing/gui_app.h"
+#include "testing/scratch_folder.h"
 #include "support/settings.h"
 #include "support/symbolset.h"
 #include "support/ui/celleditor.h"

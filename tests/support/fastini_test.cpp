@@ -11,7 +11,7 @@
 #include "support/iniscan.h"
 #include "support/files.h"
 #include "support/text1252.h"
-#include "tests/support/scratch_folder.h"
+#include "testing/scratch_folder.h"
 
 namespace sp {
 namespace {

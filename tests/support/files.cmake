@@ -1,4 +1,3 @@
 sheetpull_test(files_tests
   SOURCES files_test.cpp texttools_test.cpp
   DEPS sp_support)
-target_include_directories(files_tests PRIVATE "${PROJECT_SOURCE_DIR}")

@@ -9,7 +9,7 @@
 #include "platform/filesys.h"
 #include "platform/process.h"
 #include "support/text1252.h"
-#include "tests/support/scratch_folder.h"
+#include "testing/scratch_folder.h"
 
 namespace sp {
 namespace {

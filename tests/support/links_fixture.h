@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scratch_folder.h"
+#include "testing/scratch_folder.h"
 #include "support/files.h"
 #include "support/text1252.h"
 

@@ -4,7 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "gui_app.h"
+#include "testing/gui_app.h"
 #include "links_fixture.h"
 #include "recorder.h"
 #include "support/boxtext.h"

@@ -2,7 +2,7 @@
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
-#include "gui_app.h"
+#include "testing/gui_app.h"
 #include "links_fixture.h"
 #include "support/ui/programchooser.h"
 

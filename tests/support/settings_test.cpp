@@ -6,7 +6,7 @@
 #include "support/files.h"
 #include "support/formatting.h"
 #include "support/text1252.h"
-#include "tests/support/scratch_folder.h"
+#include "testing/scratch_folder.h"
 
 namespace sp {
 namespace {

@@ -1,7 +1,7 @@
 if(SHEETPULL_WITH_QT)
   sheetpull_test(support_forms_tests
-    SOURCES gui_main.cpp messagebox_test.cpp formplacement_test.cpp programchooser_test.cpp
+    SOURCES messagebox_test.cpp formplacement_test.cpp programchooser_test.cpp
       celleditor_test.cpp
-    DEPS sp_support_forms Qt6::Test
+    DEPS sp_support_forms sp_testing_gui Qt6::Test
     GUI)
 endif()

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "biff_builder.h"
-#include "platform/compound/compound_file.h"
+#include "workbook/compound_file.h"
 
 namespace sp {
 namespace {
