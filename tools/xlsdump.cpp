@@ -9,7 +9,7 @@
 #include "support/text1252.h"
 #include "workbook/cell_reference.h"
 #include "workbook/cell_text.h"
-#include "workbook/msexcel.h"
+#include "workbook/reader_choice.h"
 
 namespace {
 
@@ -44,13 +44,6 @@ std::string Escaped(std::string_view utf8) {
   return out;
 }
 
-bool IsXlsxName(const std::string& name) {
-  const size_t slash = name.find_last_of('/');
-  const size_t dot = name.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  return sp::AnsiUpperCase(name.substr(dot)) == ".XLSX";
-}
-
 void Print(const std::string& line) { std::fwrite(line.data(), 1, line.size(), stdout); }
 
 }  // namespace
@@ -65,11 +58,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string name = sp::Utf8ToAnsi(argv[1]);
-  std::unique_ptr<sp::TCustomMSExcel> reader;
-  if (IsXlsxName(name))
-    reader = std::make_unique<sp::TMSExcelX>();
-  else
-    reader = std::make_unique<sp::TMSExcel>();
+  const std::unique_ptr<sp::TCustomMSExcel> reader = sp::CreateReaderFor(name);
   try {
     reader->LoadFromFile(name);
   } catch (const std::exception& error) {

@@ -20,6 +20,11 @@ bool ProcessRunning(int pid);
 // when it was killed, -1 when it is not our child).
 int WaitProcess(int pid);
 
+// Leaves the starting program's session and output (a new session; standard
+// input and output on the null device), so a helper program outlives the
+// program that started it and holds none of its files open.
+void DetachFromSession();
+
 // Path of the running program's file.
 std::string ExecutablePath();
 

@@ -1,9 +1,5 @@
 #include "workbook/msexcel.h"
 
-#include <fcntl.h>
-
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "workbook/compound_file.h"
@@ -96,9 +92,7 @@ void TMSExcel::Reset() {
 }
 
 void TMSExcel::ReadFile(const std::string& name) {
-  const int fd = ::open(AnsiToUtf8(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw EFOpenError("Cannot open file \"" + name + "\". " + std::strerror(errno));
-  auto file = std::make_shared<THandleStream>(fd);
+  auto file = std::make_shared<THandleStream>(OpenForReading(name));
   if (TCompoundFile::HasSignature(*file)) {
     TCompoundFile document(file);
     ReadCompound(document);
@@ -227,11 +221,7 @@ bool TMSExcel::DispatchRecord(const TRecordHeader& header, TRecordInput& input) 
 
 // ---- TMSExcelX --------------------------------------------------------------
 
-void TMSExcelX::ReadFile(const std::string& name) {
-  const int fd = ::open(AnsiToUtf8(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw EFOpenError("Cannot open file \"" + name + "\". " + std::strerror(errno));
-  THandleStream closesOnReturn(fd);
-}
+void TMSExcelX::ReadFile(const std::string& name) { THandleStream closesOnReturn(OpenForReading(name)); }
 
 void TMSExcelX::ReadStream(TStream&) {}
 

@@ -17,4 +17,5 @@ sheetpull_core_library(sp_workbook
     shared_strings.cpp
     msexcel.cpp
     msexcel_records.cpp
+    reader_choice.cpp
   DEPS sp_support)
