@@ -42,7 +42,7 @@ const std::vector<CellCheck> kContentChecks = {
     {0, "A3", "Mutter ? ? Größe"}, {0, "B3", "-3"},            {0, "C3", "1234567,891"},
     {0, "D3", "15.03.2024 13:45:30"}, {0, "A4", "Zeile\tmit Tab"}, {0, "B4", "1E20"},
     {0, "C4", "1E-6"},           {0, "D4", "08:30:00"},         {0, "IV4", "ganz rechts"},
-    {0, "B5", "11.01.1900 12:00:00"}, {0, "C5", "0,25"},        {0, "D5", "42"},
+    {0, "B5", "12,5"}, {0, "C5", "0,25"},        {0, "D5", "42"},
     {0, "B6", "3"},              {0, "C6", "Schraube M4 – verzinkt!"}, {0, "D6", "True"},
     {0, "E6", "#DIV/0!"},        {0, "F6", "#N/A"},             {0, "D7", "Ende"},
     {0, "AB40", "AB40"},         {0, "B7", "<none>"},           {1, "B2", "Äpfel & Birnen"},
@@ -67,7 +67,7 @@ std::vector<CellCheck> SheetJsChecks(bool biff8, bool dates) {
       {0, "A5", "3"},
       {0, "B5", "Text!"},
       {0, "C5", "#N/A"},
-      {0, "D5", dates ? "11.01.1900 12:00:00" : "12,5"},
+      {0, "D5", "12,5"},  // 0.00" mm": a length, not a date
       {0, "IV2", "1E-7"},
       {0, "AB40", biff8 ? "weit draußen" : "weit drau_en"},
   };
