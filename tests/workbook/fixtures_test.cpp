@@ -117,6 +117,37 @@ TEST(Fixtures, IndependentWritersReadAsTheModelDefines) {
   }
 }
 
+// Units in number formats are numbers, dates stay dates; a workbook in the
+// 1904 date system shows the calendar days its writer was given.
+TEST(Fixtures, UnitFormatsAndThe1904DateSystem) {
+  struct Case {
+    std::string file;
+    bool uses1904;
+    std::vector<CellCheck> checks;
+  };
+  // What dates1904.fods holds; gnumeric gives the plain number in B6 a date format of its own.
+  const auto dates1904 = [](const std::string& plainNumber) {
+    return std::vector<CellCheck>{{0, "B1", "15.03.2024"}, {0, "B2", "15.03.2024 13:45:30"}, {0, "B3", "08:30:00"},
+                                  {0, "B4", "02.01.1904"}, {0, "B5", "12,5"},                {0, "B6", plainNumber}};
+  };
+  const std::vector<Case> cases = {
+      {"lo97_dates1904.xls", true, dates1904("43904")},
+      {"gnumeric_biff7_dates1904.xls", true, dates1904("15.03.2024")},
+      {"sheetjs_units.xls", false,
+       {{0, "B1", "12,5"}, {0, "B2", "12,5"}, {0, "B3", "1250"}, {0, "B4", "3,25"}, {0, "B5", "80"}, {0, "B6", "7"},
+        {0, "B7", "15.03.2024"}, {0, "B8", "12:00:00"}, {0, "B9", "00:14:24"}, {0, "B10", "15.03.2024"},
+        {0, "B11", "15.03.2024 12:00:00"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TMSExcel reader;
+    reader.LoadFromFile(Fixture(c.file));
+    EXPECT_EQ(reader.Uses1904Dates(), c.uses1904);
+    for (const CellCheck& check : c.checks)
+      EXPECT_EQ(TextAt(reader, check.sheet, check.ref), check.text) << check.ref;
+  }
+}
+
 TEST(Fixtures, SharedStringTablesOverManyContinueRecords) {
   struct Case {
     std::string file;
