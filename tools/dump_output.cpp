@@ -9,9 +9,9 @@
 namespace {
 
 constexpr size_t kBlockSize = size_t{1} << 20;
-// Beyond this much converted text (a workbook of mostly distinct texts) a
-// text is converted where it stands instead of being kept.
-constexpr size_t kConvertedLimit = size_t{8} << 20;
+// Beyond this much kept output (a workbook of mostly distinct texts or
+// dates) a cell's text is made where it stands instead of being kept.
+constexpr size_t kKeptLimit = size_t{8} << 20;
 
 std::string_view Escape(char c) {
   switch (c) {
@@ -36,17 +36,10 @@ TDumpOutput::TDumpOutput(std::FILE* file) : file_(file), block_(kBlockSize) {
   }
 }
 
-char* TDumpOutput::Room(size_t bytes) {
-  if (block_.size() - used_ < bytes) {
-    Flush();
-    if (block_.size() < bytes) block_.resize(bytes);
-  }
-  return block_.data() + used_;
-}
-
-void TDumpOutput::Raw(std::string_view bytes) {
-  std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
-  used_ += bytes.size();
+char* TDumpOutput::Grow(size_t bytes) {
+  Flush();
+  if (block_.size() < bytes) block_.resize(bytes);
+  return block_.data();
 }
 
 void TDumpOutput::Escaped(std::string_view ansi) {
@@ -60,26 +53,42 @@ void TDumpOutput::Escaped(std::string_view ansi) {
   used_ += static_cast<size_t>(out - start);
 }
 
-void TDumpOutput::CellText(const sp::TCellValue& value) {
-  if (value.Kind() != sp::TValueKind::Text) {
-    Escaped(sp::CellText(value));
-    return;
-  }
-  const std::u16string_view text = value.AsText();
-  if (text.empty()) return;
-  const auto found = converted_.find(text.data());
-  if (found != converted_.end()) {
-    Raw(found->second);
-    return;
-  }
-  const std::string ansi = sp::CellText(value);
-  Room(4 * ansi.size());  // so that the text is not split by a write
+template <typename Key>
+void TDumpOutput::Keep(std::unordered_map<Key, std::string>& kept, Key key, const std::string& ansi) {
+  Room(4 * ansi.size());  // so that no write splits the text
   const size_t start = used_;
   Escaped(ansi);
-  if (convertedBytes_ >= kConvertedLimit) return;
+  if (keptBytes_ >= kKeptLimit) return;
   const std::string_view written(block_.data() + start, used_ - start);
-  converted_.emplace(text.data(), std::string(written));
-  convertedBytes_ += written.size() + text.size();
+  kept.emplace(key, std::string(written));
+  keptBytes_ += written.size() + sizeof(Key);
+}
+
+void TDumpOutput::CellText(const sp::TCellValue& value) {
+  switch (value.Kind()) {
+    case sp::TValueKind::Text: {
+      const std::u16string_view text = value.AsText();
+      if (text.empty()) return;
+      if (const auto found = texts_.find(text.data()); found != texts_.end())
+        Raw(found->second);
+      else
+        Keep(texts_, text.data(), sp::CellText(value));
+      return;
+    }
+    case sp::TValueKind::DateTime: {
+      // By its bits: -0 and 0, or two NaNs, need not show alike.
+      uint64_t bits;
+      const double serial = value.AsDouble();
+      std::memcpy(&bits, &serial, sizeof bits);
+      if (const auto found = dates_.find(bits); found != dates_.end())
+        Raw(found->second);
+      else
+        Keep(dates_, bits, sp::CellText(value));
+      return;
+    }
+    default:
+      Escaped(sp::CellText(value));
+  }
 }
 
 bool TDumpOutput::Flush() {
