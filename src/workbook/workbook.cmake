@@ -8,6 +8,7 @@ sheetpull_core_library(sp_workbook
     cell_value.cpp
     cell_text.cpp
     cell_reference.cpp
+    number_format_kind.cpp
     wide_strings.cpp
     cell_arena.cpp
     spreadsheet_cells.cpp
