@@ -1,3 +1,3 @@
 sheetpull_test(frame_tests
-  SOURCES orderlines_test.cpp
+  SOURCES orderlines_test.cpp calcframe_test.cpp orderhead_test.cpp ordersession_test.cpp
   DEPS sp_frame)
