@@ -40,6 +40,7 @@ void TCalcFrame::HandleHostCommand(const THostCommand& command) {
   if (command.Window != arguments_.HostWindow || command.Code != kHostCommandCodeOrderReady) return;
   hostText_.Lines = TextToLines(UnescapeSeparators(command.Text));
   ReceiveOrder(arguments_.HostMode);
+  if (AfterReceiveOrder) AfterReceiveOrder();
 }
 
 void TCalcFrame::SendAlive() { SendCode(kHostCommandCodeModuleAlive, {}); }

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "frame/calcview.h"
@@ -47,15 +48,15 @@ class TCalcFrame {
   std::string HostTextWithBreaks() const;
 
   // The host command handler: a 6066 naming HostWindow sets HostText (byte
-  // 8 standing for "<>") and runs ReceiveOrder(HostMode); all else is ignored.
+  // 8 standing for "<>") and runs ReceiveOrder(HostMode), then
+  // AfterReceiveOrder when it returned; all else is ignored.
   void HandleHostCommand(const THostCommand& command);
+  std::function<void()> AfterReceiveOrder;
 
   // TimerPipe: 6068. FormShow: 6065.
   void SendAlive();
   void SendShown();
 
-  // Positions are kept under this name when it is not empty.
-  virtual std::string SettingsName() const { return {}; }
   // The frame's part: moves the window to the monitor named "Screen" in the
   // host text when that is above 0 and not StartMonitor.
   virtual void ReceiveOrder(int32_t mode);
