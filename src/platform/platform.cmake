@@ -1,3 +1,3 @@
 sheetpull_core_library(sp_platform
-  SOURCES errors.cpp stream.cpp clock.cpp dispatcher.cpp process.cpp filesys.cpp
+  SOURCES errors.cpp stream.cpp clock.cpp dispatcher.cpp process.cpp filesys.cpp termination.cpp
   DEPS Threads::Threads)

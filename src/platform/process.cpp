@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,16 +31,38 @@ bool ProcessRunning(int pid) {
   return errno != ECHILD ? false : ::kill(pid, 0) == 0;
 }
 
+namespace {
+
+int ExitStatusOf(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
+}
+
+}  // namespace
+
 int WaitProcess(int pid) {
   int status = 0;
   pid_t r;
   do r = ::waitpid(pid, &status, 0);
   while (r < 0 && errno == EINTR);
   if (r != pid) return -1;
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
+  return ExitStatusOf(status);
 }
+
+bool ProcessEnded(int pid, int& exitStatus) {
+  int status = 0;
+  pid_t r;
+  do r = ::waitpid(pid, &status, WNOHANG);
+  while (r < 0 && errno == EINTR);
+  if (r == 0) return false;
+  exitStatus = r == pid ? ExitStatusOf(status) : -1;
+  return true;
+}
+
+bool AskProcessToEnd(int pid) { return pid > 0 && ::kill(pid, SIGTERM) == 0; }
+
+bool KillProcess(int pid) { return pid > 0 && ::kill(pid, SIGKILL) == 0; }
 
 std::string ExecutablePath() {
   char buffer[PATH_MAX];
