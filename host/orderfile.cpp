@@ -238,6 +238,29 @@ void TOrderFileReader::EndNote() {
 
 TOrderFile ParseOrderFile(std::string_view utf8) { return TOrderFileReader().Run(utf8); }
 
+std::string QuoteOrderText(std::string_view ansi) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string plain;
+  std::string quoted = "\"";
+  auto flush = [&] {
+    quoted += AnsiToUtf8(plain);
+    plain.clear();
+  };
+  for (const char c : ansi) {
+    const auto byte = static_cast<unsigned char>(c);
+    const char* escape = c == '\\' ? "\\\\" : c == '"' ? "\\\"" : c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : nullptr;
+    if (!escape && byte >= 0x20 && byte != 0x7F) {
+      plain.push_back(c);
+      continue;
+    }
+    flush();
+    if (escape) quoted += escape;
+    else quoted += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 15];
+  }
+  flush();
+  return quoted + "\"";
+}
+
 TOrderFile ReadOrderFile(const std::string& path) {
   int error = 0;
   const int fd = OpenFile(path, TFileOpen::Read, error);

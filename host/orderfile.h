@@ -51,6 +51,10 @@ struct TOrderFile {
 
 TOrderFile ParseOrderFile(std::string_view utf8);
 
+// A Windows-1252 text as a quoted order-file text (UTF-8): the inverse of
+// reading one, so printed values can be pasted back into an order file.
+std::string QuoteOrderText(std::string_view ansi);
+
 // Reads and parses a file (a native path); EOrderFileError when it cannot be
 // read or is larger than kMaxOrderFileSize.
 TOrderFile ReadOrderFile(const std::string& path);

@@ -64,6 +64,8 @@ bool AskProcessToEnd(int pid) { return pid > 0 && ::kill(pid, SIGTERM) == 0; }
 
 bool KillProcess(int pid) { return pid > 0 && ::kill(pid, SIGKILL) == 0; }
 
+int ProcessId() { return static_cast<int>(::getpid()); }
+
 std::string ExecutablePath() {
   char buffer[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);

@@ -30,6 +30,9 @@ bool AskProcessToEnd(int pid);
 // Ends a process at once (SIGKILL). False when there is no such process.
 bool KillProcess(int pid);
 
+// The running program's process number.
+int ProcessId();
+
 // Path of the running program's file.
 std::string ExecutablePath();
 
