@@ -67,7 +67,7 @@ void AppendLinesTable(std::string& out, const std::vector<TOrderLine>& lines) {
     std::string line = " ";
     for (size_t col = 0; col < cells.size(); ++col)
       line += " " + (col + 1 < cells.size() ? PadRight(cells[col], widths[col]) + " |" : cells[col]);
-    out += line + "\n";
+    out += std::string(TrimRight(line)) + "\n";
   };
   appendRow(titles);
   std::string rule = " ";
@@ -85,6 +85,8 @@ std::string JsonString(std::string_view ansi) {
     if (c == '"' || c == '\\') {
       out += '\\';
       out += c;
+    } else if (c == '\r' || c == '\n' || c == '\t') {
+      out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : "\\t";
     } else if (byte < 0x20) {
       out += std::string("\\u00") + kHex[byte >> 4] + kHex[byte & 15];
     } else {

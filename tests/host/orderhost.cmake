@@ -1,0 +1,10 @@
+# orderhost as a process against a stand-in module over the real relay.
+add_executable(fakemodule fakemodule.cpp)
+target_compile_options(fakemodule PRIVATE ${SHEETPULL_WARNINGS})
+target_link_libraries(fakemodule PRIVATE sp_hostlink sp_datamap sp_windowclass)
+sheetpull_test(orderhost_test
+  SOURCES orderhost_test.cpp
+  DEPS sp_sharedsection sp_platform)
+target_compile_definitions(orderhost_test PRIVATE
+  SP_ORDERHOST_PATH="$<TARGET_FILE:orderhost>" SP_FAKE_MODULE_PATH="$<TARGET_FILE:fakemodule>")
+add_dependencies(orderhost_test orderhost fakemodule)
