@@ -123,5 +123,15 @@ TEST(OrderFile, ReadsFilesAndRefusesMissingOnes) {
   EXPECT_THROW(ReadOrderFile(folder / "missing.order"), EOrderFileError);
 }
 
+TEST(OrderFile, QuotedTextsReadBackUnchanged) {
+  std::string every;
+  for (int byte = 0; byte < 256; ++byte) every.push_back(static_cast<char>(byte));
+  for (const std::string& text : {every, std::string(""), Ansi("Größe \"20\" \\ 5 %")}) {
+    const TOrderFile file = ParseOrderFile("[Keys]\nK = " + QuoteOrderText(text) + "\n");
+    ASSERT_EQ(file.Extra.size(), 1u);
+    EXPECT_EQ(file.Extra[0].Value, text);
+  }
+}
+
 }  // namespace
 }  // namespace sp
