@@ -150,6 +150,7 @@ void THostSession::PlaceOrder() {
 }
 
 void THostSession::Connect() {
+  if (!options_.RelayProgram.empty()) TPipeClientConnect::SetRelayProgram(options_.RelayProgram);
   published_ = PublishWindowClass(kHostMainWindowClass, options_.Window);
   if (!published_) throw TRunFailure(kExitHostFailure, "host-failure", "cannot publish the host window");
   connected_ = ConnectHost([this](const THostCommand& command) { OnCommand(command); });
@@ -218,27 +219,20 @@ void THostSession::AwaitEnd() {
   if (!SendToHost(kHostCommandCodeOrderReady, 0, 0, 0, sectionName_, options_.Window, 0))
     throw TRunFailure(kExitHostFailure, "host-failure", "6066 cannot be sent: the relay cannot be reached");
   const uint64_t sent = TickCount();
+  auto elapsed = [](uint64_t since) { return static_cast<int64_t>(TickCount() - since); };
   while (!ModuleEnded()) {
-    // The next thing to do: ask the module to end (--close-after) or give up
-    // (--timeout); -1 when neither is due.
-    const auto elapsed = [](uint64_t since) { return static_cast<int64_t>(TickCount() - since); };
-    int64_t wait = -1;
-    if (options_.CloseAfterMs >= 0 && !askedToEnd_) wait = std::max<int64_t>(0, options_.CloseAfterMs - elapsed(sent));
-    const bool limited = options_.TimeoutMs >= 0;
-    if (limited) {
-      const int64_t left = std::max<int64_t>(0, options_.TimeoutMs - elapsed(started_));
-      wait = wait < 0 ? left : std::min(wait, left);
-    }
-    if (PumpUntil([this] { return ModuleEnded(); }, static_cast<int>(wait))) break;
-    if (limited && elapsed(started_) >= options_.TimeoutMs) {
+    if (options_.TimeoutMs >= 0 && elapsed(started_) >= options_.TimeoutMs) {
       StopModule();
       throw TRunFailure(kExitTimedOut, "timed-out",
                         "the module did not end within " + std::to_string(options_.TimeoutMs) + " ms");
     }
-    if (!askedToEnd_) {
+    const bool closeDue = (options_.CloseAfterMs >= 0 && elapsed(sent) >= options_.CloseAfterMs) ||
+                          (!options_.CloseWhen.empty() && QueryPath(options_.CloseWhen).error == 0);
+    if (closeDue && !askedToEnd_) {
       askedToEnd_ = true;
       AskProcessToEnd(module_);
     }
+    PumpUntil([this] { return ModuleEnded(); }, kPumpSliceMs);
   }
   // Its last messages (6067, 6070) may still be passing the relay.
   PumpUntil([this] { return !messages_.empty() && messages_.back() == kHostCommandCodeModuleClosing; },

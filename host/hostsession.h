@@ -44,6 +44,8 @@ struct THostOptions {
   int Mode = 2;
   int Monitor = -1;
   int CloseAfterMs = -1;  // ask the module to end this long after 6066; -1: never
+  std::string CloseWhen;  // ask the module to end once this file exists; empty: never
+  std::string RelayProgram;  // started when the pipe is missing; empty: relayhost beside us
   int StartTimeoutMs = 15000;
   int TimeoutMs = -1;  // give up this long after the start; -1: wait for the module
   std::string SectionName;  // empty: a new unique name

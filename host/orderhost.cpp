@@ -33,9 +33,12 @@ constexpr const char* kUsage =
     "  --monitor N           the module's fourth argument (default -1)\n"
     "  --close-after MS      ask the module to end (SIGTERM, its normal close) MS ms\n"
     "                        after the order was sent\n"
+    "  --close-when FILE     ask the module to end once FILE exists\n"
     "  --start-timeout MS    how long to wait for the module's window (default 15000)\n"
     "  --timeout MS          give up MS ms after the start: the module is asked to end\n"
     "                        and killed 5 s later (default: wait as long as it runs)\n"
+    "  --relay PATH          the relay program started when its pipe is missing\n"
+    "                        (default: relayhost beside orderhost)\n"
     "  --section NAME        the section's name (default: a new unique name)\n"
     "  --save-maps PREFIX    write the section's bytes as sent to PREFIX.sent and as\n"
     "                        returned to PREFIX.returned\n"
@@ -104,6 +107,10 @@ int OrderHostMain(int argc, char** argv) {
     } else if (arg == "--window-arg") {
       options.WindowArgument = value;
       haveWindowArgument = true;
+    } else if (arg == "--close-when") {
+      options.CloseWhen = value;
+    } else if (arg == "--relay") {
+      options.RelayProgram = value;
     } else if (arg == "--section") {
       options.SectionName = value;
     } else if (arg == "--save-maps") {

@@ -171,20 +171,25 @@ TEST_F(OrderHostTest, BadInputIsRefusedBeforeAnythingStarts) {
 TEST_F(OrderHostTest, AnInterruptedHostRemovesItsSectionAndEndsTheModule) {
   ::setenv("FAKE_MODULE", "wait", 1);
   const std::string section = UniqueSectionName("interrupt");
-  const std::string marker = scratch_ / "shown";
-  const int pid = StartProcess(SP_ORDERHOST_PATH, {order_, "--module", SP_FAKE_MODULE_PATH, "--section", section,
-                                                   "--save-maps", marker});
-  ASSERT_GT(pid, 0);
-  Adopt(pid);
+  const std::string maps = scratch_ / "map";
+  TProgram host(SP_ORDERHOST_PATH, {order_, "--module", SP_FAKE_MODULE_PATH, "--section", section, "--save-maps", maps});
   // The sent map is saved once the section is in place.
   const uint64_t start = TickCount();
-  while (QueryPath(marker + ".sent").error != 0 && TickCount() - start < 20000) SleepMs(10);
+  while (QueryPath(maps + ".sent").error != 0 && TickCount() - start < 20000) SleepMs(10);
   ASSERT_TRUE(SectionExists(section));
-  ASSERT_TRUE(AskProcessToEnd(pid));
-  int status = -1;
-  while (!ProcessEnded(pid, status) && TickCount() - start < 30000) SleepMs(10);
-  EXPECT_EQ(status, 143);
+  ASSERT_TRUE(AskProcessToEnd(host.Pid()));
+  const TProgramRun run = host.Wait();
+  EXPECT_EQ(run.status, 143) << run.out << run.err;
+  EXPECT_NE(run.out.find("Status: interrupted (exit 143)\n"), std::string::npos) << run.out;
   EXPECT_FALSE(SectionExists(section));
+}
+
+TEST_F(OrderHostTest, ClosesTheModuleWhenAFileAppears) {
+  const std::string signal = scratch_ / "close-now";
+  TProgram host(SP_ORDERHOST_PATH, {order_, "--module", SP_FAKE_MODULE_PATH, "--close-when", signal});
+  ASSERT_EQ(ReplaceFileContent(signal, ""), 0);
+  const TProgramRun run = host.Wait();
+  EXPECT_EQ(run.status, 3) << run.out << run.err;
 }
 
 }  // namespace
