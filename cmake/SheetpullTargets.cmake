@@ -47,8 +47,9 @@ function(sheetpull_test name)
   else()
     set(label core)
   endif()
+  list(APPEND label ${ARG_LABELS})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${label};${ARG_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES LABELS "${label}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # sheetpull_fuzz_target(NAME DEPS ...)
