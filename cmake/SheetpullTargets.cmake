@@ -30,14 +30,13 @@ function(sheetpull_windows_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Widgets)
 endfunction()
 
-# sheetpull_test(NAME SOURCES ... DEPS ... [GUI] [LABELS ...])
+# sheetpull_test(NAME SOURCES ... DEPS ... [GUI])
 # A GoogleTest program registered with ctest, linked with the test-support
 # library (tests/testing). GUI tests are labelled "gui" and run offscreen (the
 # ones that need the shared test application list sp_testing_gui among their
-# DEPS); all others are labelled "core". LABELS adds labels (e2e: tests that
-# run the programs as processes).
+# DEPS); all others are labelled "core".
 function(sheetpull_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${SHEETPULL_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} sp_testing GTest::gtest GTest::gtest_main)
@@ -47,9 +46,8 @@ function(sheetpull_test name)
   else()
     set(label core)
   endif()
-  list(APPEND label ${ARG_LABELS})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS "${label}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
 # sheetpull_fuzz_target(NAME DEPS ...)
