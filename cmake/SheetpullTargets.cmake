@@ -1,7 +1,12 @@
 # Helpers that every subsystem's CMakeLists.txt uses, so that warnings, layers,
 # tests and fuzz targets are declared the same way everywhere.
 
-set(SHEETPULL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+# -Wshadow=local is GCC's; clang (the fuzz preset) has no such form.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(SHEETPULL_WARNINGS -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter)
+else()
+  set(SHEETPULL_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+endif()
 
 # sheetpull_core_library(NAME SOURCES ... DEPS ...)
 # A core library: C++ standard library, POSIX, zlib, SQLite. Linking Qt into

@@ -14,7 +14,7 @@
 #include "platform/filesys.h"
 #include "platform/process.h"
 #include "platform/sharedsection.h"
-#include "platform/termination.h"
+#include "platform/signals.h"
 #include "platform/windowclass.h"
 #include "support/text1252.h"
 
@@ -77,6 +77,7 @@ class THostSession {
   void StopModule();
 
   const THostOptions& options_;
+  TTerminationSignals signals_;
   TPlainDispatcher dispatcher_;
   std::vector<TOrderRecord> head_;
   TSharedSection section_;
@@ -192,7 +193,7 @@ void THostSession::StopModule() {
 bool THostSession::PumpUntil(const std::function<bool()>& done, int ms) {
   const uint64_t start = TickCount();
   while (!done()) {
-    if (const int signal = TerminationRequest()) {
+    if (const int signal = signals_.TakeRequest()) {
       if (module_ && !ModuleEnded()) StopModule();
       throw TRunFailure(128 + signal, "interrupted", "interrupted by signal " + std::to_string(signal));
     }
@@ -269,8 +270,15 @@ void THostSession::ReadBack(TRunReport& report) {
 }  // namespace
 
 TRunReport RunHostSession(const THostOptions& options) {
-  WatchTerminationRequests();
-  return THostSession(options).Run();
+  try {
+    return THostSession(options).Run();
+  } catch (const Exception& error) {  // the termination signals could not be watched
+    TRunReport report;
+    report.ExitCode = kExitHostFailure;
+    report.Status = "host-failure";
+    report.Detail = error.Message();
+    return report;
+  }
 }
 
 }  // namespace sp

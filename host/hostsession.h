@@ -9,7 +9,7 @@
 // the module (with our window number); answer 6066 (section name, module
 // key, window); wait until the module has ended; read the map back. The
 // section and the window entry are removed at the end, also when the run
-// fails or is interrupted (Ctrl+C, SIGTERM).
+// fails or is interrupted (Ctrl+C, SIGTERM, SIGHUP: platform/signals.h).
 //
 // RunHostSession installs a TPlainDispatcher on the calling thread for the
 // run; REQUIRES: no other dispatcher is installed. Errors of the run become
@@ -33,7 +33,7 @@ inline constexpr int kExitModuleNotShown = 5;
 inline constexpr int kExitModuleCrashed = 6;
 inline constexpr int kExitHostFailure = 7;
 inline constexpr int kExitTimedOut = 8;
-// Interrupted: 128 + the signal (130 for Ctrl+C, 143 for SIGTERM).
+// Interrupted: 128 + the signal (130 for Ctrl+C, 143 for SIGTERM, 129 for SIGHUP).
 
 struct THostOptions {
   std::string OrderFile;     // native path

@@ -54,7 +54,8 @@ constexpr const char* kUsage =
     "  6  the module crashed (a signal or a non-zero exit status)\n"
     "  7  host failure: section, relay or output file\n"
     "  8  timed out (--timeout)\n"
-    "  130, 143  interrupted by Ctrl+C or SIGTERM (the module is asked to end)\n";
+    "  129, 130, 143  interrupted by SIGHUP, Ctrl+C or SIGTERM (the module is asked\n"
+    "                 to end)\n";
 
 bool ToInt(std::string_view text, int& value) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);

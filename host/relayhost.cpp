@@ -9,12 +9,6 @@
 // Usage: relayhost [--pipe NAME] [--idle-ms N]
 // Exit status 0, also when another relay already serves the name; 1 when the
 // pipe cannot be set up.
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/signalfd.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -24,6 +18,9 @@
 #include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/localpipe.h"
+#include "platform/pipewait.h"
+#include "platform/process.h"
+#include "platform/signals.h"
 
 namespace sp {
 namespace {
@@ -31,7 +28,6 @@ namespace {
 constexpr const char* kDefaultPipeName = "KorvoPipeServer001";
 constexpr int kDefaultIdleMs = 3000;
 constexpr size_t kMaxQueuedBytes = size_t{256} << 20;
-constexpr int kMessagesPerPass = 64;
 // Many small messages are read with one call.
 constexpr size_t kReadBufferSize = 64 * 1024;
 
@@ -61,7 +57,7 @@ bool ParseOptions(int argc, char** argv, TOptions& options) {
 
 struct TClient {
   explicit TClient(int socket) : fd(socket) {}
-  ~TClient() { ::close(fd); }
+  ~TClient() { CloseLocalPipe(fd); }
   TClient(const TClient&) = delete;
   TClient& operator=(const TClient&) = delete;
 
@@ -101,15 +97,10 @@ void TRelay::AcceptClients() {
 }
 
 void TRelay::ReadFrom(TClient& sender) {
-  for (int n = 0; n < kMessagesPerPass; ++n) {
-    std::string bytes;
-    uint32_t error = 0;
-    const auto status = sender.reader.Next(sender.fd, bytes, error);
-    if (status == TMessageReader::TStatus::WouldBlock) return;
-    if (status == TMessageReader::TStatus::Failed) {
-      sender.dropped = true;
-      return;
-    }
+  std::vector<std::string> batch;
+  uint32_t error = 0;
+  if (sender.reader.NextBatch(sender.fd, batch, error) == TMessageReader::TStatus::Failed) sender.dropped = true;
+  for (std::string& bytes : batch) {
     const auto message = std::make_shared<const std::string>(std::move(bytes));
     for (auto& client : clients_) {
       if (client.get() == &sender || client->dropped) continue;
@@ -129,13 +120,12 @@ void TRelay::FlushAll() {
 }
 
 void TRelay::Run() {
-  std::vector<pollfd> fds;
+  TPipeWaiter waiter;
   while (true) {
-    fds.clear();
-    fds.push_back({signalFd_, POLLIN, 0});
-    fds.push_back({server_.Fd(), POLLIN, 0});
-    for (auto& client : clients_)
-      fds.push_back({client->fd, static_cast<short>(POLLIN | (client->writer.Busy() ? POLLOUT : 0)), 0});
+    waiter.Clear();
+    const size_t signalled = waiter.Add(signalFd_);
+    const size_t listening = waiter.Add(server_.Fd());
+    for (auto& client : clients_) waiter.Add(client->fd, client->writer.Busy());
     const int timeout = IdleTimeout();
     if (timeout == 0) {
       // A client that arrived just now keeps the relay.
@@ -143,31 +133,18 @@ void TRelay::Run() {
       if (clients_.empty()) return;
       continue;
     }
-    if (::poll(fds.data(), fds.size(), timeout) < 0) {
-      if (errno == EINTR) continue;
-      RaiseOSError(errno);
-    }
-    if (fds[0].revents) return;
-    // Clients accepted now have no entry in `fds` yet; they are polled from
-    // the next pass on.
-    const size_t polled = clients_.size();
-    if (fds[1].revents) AcceptClients();
-    for (size_t i = 0; i < polled; ++i)
-      if (fds[2 + i].revents & (POLLIN | POLLHUP | POLLERR)) ReadFrom(*clients_[i]);
+    if (const int error = waiter.Wait(timeout)) RaiseOSError(error);
+    if (waiter.Readable(signalled)) return;
+    // Clients accepted now have no entry in the waiter yet; they are waited
+    // for from the next pass on.
+    const size_t waited = clients_.size();
+    if (waiter.Readable(listening)) AcceptClients();
+    for (size_t i = 0; i < waited; ++i)
+      if (waiter.Readable(listening + 1 + i)) ReadFrom(*clients_[i]);
     FlushAll();
     std::erase_if(clients_, [](const std::unique_ptr<TClient>& client) { return client->dropped; });
-    if (clients_.empty() && polled > 0) idleSince_ = TickCount();
+    if (clients_.empty() && waited > 0) idleSince_ = TickCount();
   }
-}
-
-// Detaches from the starting module's session and output, so the relay
-// outlives a module that is interrupted and holds none of its files open.
-void Detach() {
-  ::setsid();
-  const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-  if (null < 0) return;
-  for (int fd = 0; fd <= 2; ++fd) ::dup2(null, fd);
-  ::close(null);
 }
 
 int RelayMain(int argc, char** argv) {
@@ -176,18 +153,12 @@ int RelayMain(int argc, char** argv) {
     std::fprintf(stderr, "usage: relayhost [--pipe NAME] [--idle-ms N]\n");
     return 1;
   }
-  sigset_t signals;
-  sigemptyset(&signals);
-  for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&signals, s);
-  ::sigprocmask(SIG_BLOCK, &signals, nullptr);
-  ::signal(SIGPIPE, SIG_IGN);
-  const int signalFd = ::signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
   try {
-    if (signalFd < 0) RaiseOSError(errno);
+    TTerminationSignals signals;
     TLocalPipeServer server;
     if (!server.Listen(options.pipeName)) return 0;
-    Detach();
-    TRelay(server, signalFd, options.idleMs).Run();
+    DetachFromSession();
+    TRelay(server, signals.Fd(), options.idleMs).Run();
   } catch (const Exception& error) {
     std::fprintf(stderr, "relayhost: %s\n", error.what());
     return 1;

@@ -18,6 +18,7 @@ const terms = [
   ["Zahlungsziel", "30 Tage netto"],
   ["Skonto", 0.02],
   ["Gültig bis", new Date(Date.UTC(2027, 0, 31))],
+  ["Mindermengenzuschlag", "15,00 € unter 100 € Warenwert"],
 ];
 
 const book = XLSX.utils.book_new();

@@ -1,15 +1,17 @@
 // xlsdump FILE: prints every sheet and cell text of a workbook as the import
 // sees it (see --help). Reads through the same readers and CellText as the
 // module, with the default regional formats.
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "dump_output.h"
 #include "support/text1252.h"
 #include "workbook/cell_reference.h"
-#include "workbook/cell_text.h"
-#include "workbook/msexcel.h"
+#include "workbook/reader_choice.h"
 
 namespace {
 
@@ -29,29 +31,23 @@ const char kHelp[] =
     "On a load failure the reader's error text goes to standard error and the\n"
     "exit status is 1; otherwise it is 0.\n";
 
-std::string Escaped(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (const char c : utf8) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      default: out += c;
-    }
+// "AB40": the column's name, kept per column, and the 1-based row.
+class TReferences {
+ public:
+  void Write(TDumpOutput& out, int32_t column, int32_t row) {
+    const auto key = static_cast<uint16_t>(column);  // all a column name depends on
+    if (key >= names_.size()) names_.resize(size_t{key} + 1);
+    std::string& name = names_[key];
+    if (name.empty()) name = sp::ExcelColumnName(column);
+    out.Raw(name);
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(row) + 1).ptr;
+    out.Raw(std::string_view(digits, static_cast<size_t>(end - digits)));
   }
-  return out;
-}
 
-bool IsXlsxName(const std::string& name) {
-  const size_t slash = name.find_last_of('/');
-  const size_t dot = name.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return false;
-  return sp::AnsiUpperCase(name.substr(dot)) == ".XLSX";
-}
-
-void Print(const std::string& line) { std::fwrite(line.data(), 1, line.size(), stdout); }
+ private:
+  std::vector<std::string> names_;
+};
 
 }  // namespace
 
@@ -65,29 +61,28 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string name = sp::Utf8ToAnsi(argv[1]);
-  std::unique_ptr<sp::TCustomMSExcel> reader;
-  if (IsXlsxName(name))
-    reader = std::make_unique<sp::TMSExcelX>();
-  else
-    reader = std::make_unique<sp::TMSExcel>();
+  const std::unique_ptr<sp::TCustomMSExcel> reader = sp::CreateReaderFor(name);
   try {
     reader->LoadFromFile(name);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", sp::AnsiToUtf8(error.what()).c_str());
     return 1;
   }
-  static char buffer[1 << 16];
-  std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  TDumpOutput out(stdout);
+  TReferences references;
   const sp::TSpreadSheets& sheets = reader->Sheets();
   for (int32_t i = 0; i < sheets.Count(); ++i) {
     const sp::TSpreadSheet& sheet = sheets.Sheet(i);
-    const std::string caption = Escaped(sp::AnsiToUtf8(sp::Utf16ToAnsi(sheet.Caption)));
-    Print("# sheet " + std::to_string(i) + " \"" + caption + "\" " + std::to_string(sheet.Cells.RowCount()) + "x" +
-          std::to_string(sheet.Cells.ColCount()) + "\n");
+    out.Raw("# sheet " + std::to_string(i) + " \"");
+    out.Escaped(sp::Utf16ToAnsi(sheet.Caption));
+    out.Raw("\" " + std::to_string(sheet.Cells.RowCount()) + "x" + std::to_string(sheet.Cells.ColCount()) + "\n");
     for (const sp::TSpreadSheetRow& row : sheet.Cells.Rows())
-      for (const auto& entry : row.Cols().Entries())
-        Print(sp::ExcelCellReference(entry.Column, row.Index()) + "\t" +
-              Escaped(sp::AnsiToUtf8(sp::CellText(entry.Cell.Value))) + "\n");
+      for (const auto& entry : row.Cols().Entries()) {
+        references.Write(out, entry.Column, row.Index());
+        out.Raw("\t");
+        out.CellText(entry.Cell.Value);
+        out.Raw("\n");
+      }
   }
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return out.Flush() ? 0 : 1;
 }

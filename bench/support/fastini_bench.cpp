@@ -20,6 +20,7 @@
 #include "platform/filesys.h"
 #include "support/fastini.h"
 #include "support/files.h"
+#include "support/texttools.h"
 
 namespace {
 

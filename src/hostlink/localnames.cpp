@@ -1,10 +1,6 @@
 #include "hostlink/localnames.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <vector>
-
+#include "platform/identity.h"
 #include "support/text1252.h"
 
 namespace sp {
@@ -21,20 +17,9 @@ std::string Bounded(const std::string& utf8) {
 
 }  // namespace
 
-std::string ComputerName() {
-  char buffer[kNameBufferSize + 1] = {};
-  if (::gethostname(buffer, kNameBufferSize) != 0) return {};
-  return Bounded(buffer);
-}
+std::string ComputerName() { return Bounded(ComputerNameNative()); }
 
-std::string UserName() {
-  std::vector<char> scratch(16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, scratch.data(), scratch.size(), &found) == 0 && found && found->pw_name)
-    return Bounded(found->pw_name);
-  return {};
-}
+std::string UserName() { return Bounded(UserNameNative()); }
 
 std::string SenderName() { return ComputerName() + "<>" + UserName(); }
 

@@ -1,23 +1,17 @@
 #include "hostlink/pipeclient.h"
 
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <deque>
 #include <vector>
 
 #include "hostlink/localnames.h"
 #include "platform/dispatcher.h"
+#include "platform/pipewait.h"
 #include "support/text1252.h"
 
 namespace sp {
 
 namespace {
 
-// Messages delivered per pass before the worker looks at its other work, so
-// a flood of incoming messages cannot starve the writes.
-constexpr int kMessagesPerPass = 64;
 // What one hand-over takes from the queue at most (at least one message).
 constexpr size_t kItemsPerHandOver = 64;
 constexpr size_t kBytesPerHandOver = 256 * 1024;
@@ -68,6 +62,7 @@ class TPipeClient::TWorker {
 void TPipeClient::TWorker::Run() {
   uint32_t error = 0;
   bool failed = false;
+  TPipeWaiter waiter;
   while (true) {
     bool terminate = false;
     if (!StartReading(error) || !StartWriting(error, terminate)) {
@@ -77,17 +72,17 @@ void TPipeClient::TWorker::Run() {
     if (terminate) break;
     PostSent();
     const bool writing = writer_.Busy();
-    pollfd fds[3] = {{stopFd_, POLLIN, 0},
-                     {fd_, static_cast<short>(POLLIN | (writing ? POLLOUT : 0)), 0},
-                     {queueEvent_.Fd(), POLLIN, 0}};
-    if (::poll(fds, writing ? 2 : 3, -1) < 0) {
-      if (errno == EINTR) continue;
-      error = PipeErrorFromErrno(errno);
+    waiter.Clear();
+    const size_t stop = waiter.Add(stopFd_);
+    const size_t pipe = waiter.Add(fd_, writing);
+    if (!writing) waiter.Add(queueEvent_);
+    if (const int waitError = waiter.Wait(-1)) {
+      error = PipeErrorFromErrno(waitError);
       failed = true;
       break;
     }
-    if (fds[0].revents) break;
-    if (writing && (fds[1].revents & POLLOUT) && !ContinueWriting(error)) {
+    if (waiter.Readable(stop)) break;
+    if (writing && waiter.Writable(pipe) && !ContinueWriting(error)) {
       failed = true;
       break;
     }
@@ -102,7 +97,7 @@ void TPipeClient::TWorker::PostEnd(bool failed, uint32_t error) {
     PostToClient([pipe = pipe_, error](TPipeClient& client) {
       if (client.OnPipeError) client.OnPipeError(client, pipe, TPipeContext::Worker, error);
     });
-  if (error != kPipeErrorInvalidHandle) ::close(fd_);
+  if (error != kPipeErrorInvalidHandle) CloseLocalPipe(fd_);
   // Messages taken but not begun go back to the head of the queue; the one
   // cut off in the middle is lost.
   std::vector<std::string> unsent;
@@ -114,17 +109,7 @@ void TPipeClient::TWorker::PostEnd(bool failed, uint32_t error) {
 
 bool TPipeClient::TWorker::StartReading(uint32_t& error) {
   std::vector<std::string> messages;
-  bool ok = true;
-  for (int n = 0; n < kMessagesPerPass; ++n) {
-    std::string message;
-    const auto status = reader_.Next(fd_, message, error);
-    if (status == TMessageReader::TStatus::Message) {
-      messages.push_back(std::move(message));
-      continue;
-    }
-    ok = status == TMessageReader::TStatus::WouldBlock;
-    break;
-  }
+  const bool ok = reader_.NextBatch(fd_, messages, error) != TMessageReader::TStatus::Failed;
   if (!messages.empty())
     PostToClient([pipe = pipe_, messages = std::move(messages)](TPipeClient& client) mutable {
       for (std::string& bytes : messages) {

@@ -8,6 +8,7 @@
 #include "support/files.h"
 #include "support/inifile.h"
 #include "support/text1252.h"
+#include "support/texttools.h"
 
 namespace sp {
 

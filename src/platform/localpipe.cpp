@@ -76,6 +76,8 @@ uint32_t PipeErrorFromErrno(int error) {
   }
 }
 
+void CloseLocalPipe(int fd) { ::close(fd); }
+
 // ---- TLocalEvent ---------------------------------------------------------
 
 TLocalEvent::TLocalEvent() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
@@ -207,6 +209,17 @@ bool TMessageReader::TakeBuffered(std::string& message, uint32_t& error, bool& f
     large_ = true;
   }
   return false;
+}
+
+TMessageReader::TStatus TMessageReader::NextBatch(int fd, std::vector<std::string>& messages, uint32_t& error,
+                                                  size_t limit) {
+  for (size_t n = 0; n < limit; ++n) {
+    std::string message;
+    const TStatus status = Next(fd, message, error);
+    if (status != TStatus::Message) return status;
+    messages.push_back(std::move(message));
+  }
+  return TStatus::Message;
 }
 
 TMessageReader::TStatus TMessageReader::Next(int fd, std::string& message, uint32_t& error) {

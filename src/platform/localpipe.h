@@ -25,6 +25,9 @@
 namespace sp {
 
 inline constexpr uint32_t kLocalPipeMaxMessage = 64u << 20;
+// Messages read from one pipe end before its reader looks at its other work,
+// so a flood of incoming messages cannot starve the writes.
+inline constexpr size_t kMessagesPerPass = 64;
 
 inline constexpr uint32_t kPipeErrorInvalidHandle = 6;
 inline constexpr uint32_t kPipeErrorNotEnoughMemory = 8;
@@ -61,6 +64,9 @@ std::string LocalPipeFolder();
 // The socket path of pipe `name`; empty when the folder is unusable or the
 // path does not fit a socket address.
 std::string LocalPipePath(std::string_view name);
+
+// Closes a pipe end (a connected socket).
+void CloseLocalPipe(int fd);
 
 // Connects to the server of pipe `name`. Returns the connected socket, or -1
 // when there is no server, it does not accept now, or the folder is unusable.
@@ -103,6 +109,10 @@ class TMessageReader {
   // nothing more for now, or it failed (error code in `error`; the peer's end
   // is kPipeErrorBrokenPipe, a length above the limit kPipeErrorInvalidData).
   TStatus Next(int fd, std::string& message, uint32_t& error);
+  // Reads up to `limit` whole messages into `messages` (appended). Message
+  // when the limit was reached (more may wait), else as Next; the messages
+  // read before a failure are kept.
+  TStatus NextBatch(int fd, std::vector<std::string>& messages, uint32_t& error, size_t limit = kMessagesPerPass);
 
  private:
   bool TakeBuffered(std::string& message, uint32_t& error, bool& failed);

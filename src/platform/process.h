@@ -33,6 +33,11 @@ bool KillProcess(int pid);
 // The running program's process number.
 int ProcessId();
 
+// Leaves the starting program's session and output (a new session; standard
+// input and output on the null device), so a helper program outlives the
+// program that started it and holds none of its files open.
+void DetachFromSession();
+
 // Path of the running program's file.
 std::string ExecutablePath();
 

@@ -5,6 +5,7 @@
 
 #include "support/files.h"
 #include "support/text1252.h"
+#include "support/texttools.h"
 
 namespace sp {
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/formatting.h"
+#include "support/patternliteral.h"
 #include "support/text1252.h"
 
 namespace sp {
@@ -84,13 +85,9 @@ void AppendDateTime(std::string& out, std::string_view pattern, TDateTime value,
 
   bool twelveHour = false;
   {
-    char quote = 0;
     for (size_t i = 0; i < pattern.size(); ++i) {
-      const char c = pattern[i];
-      if (quote) {
-        if (c == quote) quote = 0;
-      } else if (c == '\'' || c == '"') {
-        quote = c;
+      if (IsPatternQuote(pattern[i])) {
+        i = PatternLiteralAt(pattern, i).next - 1;
       } else if (StartsWithText(pattern, i, "am/pm") || StartsWithText(pattern, i, "a/p") ||
                  StartsWithText(pattern, i, "ampm")) {
         twelveHour = true;
@@ -105,11 +102,10 @@ void AppendDateTime(std::string& out, std::string_view pattern, TDateTime value,
     const char u = Upper(c);
     size_t count = 1;
     while (i + count < pattern.size() && Upper(pattern[i + count]) == u) ++count;
-    if (c == '\'' || c == '"') {
-      const size_t close = pattern.find(c, i + 1);
-      const size_t end = close == std::string_view::npos ? pattern.size() : close;
-      out.append(pattern.substr(i + 1, end - i - 1));
-      i = close == std::string_view::npos ? pattern.size() : close + 1;
+    if (IsPatternQuote(c)) {
+      const TPatternLiteral literal = PatternLiteralAt(pattern, i);
+      out.append(literal.text);
+      i = literal.next;
       continue;
     }
     if (u == 'A') {

@@ -7,6 +7,7 @@
 #include "platform/filesys.h"
 #include "support/files.h"
 #include "support/text1252.h"
+#include "support/texttools.h"
 
 namespace sp {
 

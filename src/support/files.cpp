@@ -11,6 +11,7 @@
 #include "platform/process.h"
 #include "support/fileex.h"
 #include "support/text1252.h"
+#include "support/texttools.h"
 
 namespace sp {
 
@@ -102,6 +103,12 @@ std::string ExtractFilePath(std::string_view path) {
 }
 
 std::string ExtractFileName(std::string_view path) { return std::string(path.substr(ExtractFilePath(path).size())); }
+
+std::string ExtractFileExt(std::string_view path) {
+  const std::string name = ExtractFileName(path);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
 
 std::string ProgramFolder() { return ExtractFilePath(Utf8ToAnsi(ExecutablePath())); }
 

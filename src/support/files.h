@@ -1,5 +1,5 @@
-// Paths, folders and files as the whole system uses them, plus the small text
-// and stream helpers the import and the host link rely on.
+// Paths, folders and files as the whole system uses them. The small text and
+// stream helpers are in texttools.h.
 //
 // Paths are Windows-1252 text; they are converted to the file system's UTF-8
 // only at the system call. Folder paths returned here end with the path
@@ -64,6 +64,9 @@ std::string ExcludeBackslash(std::string_view path);
 std::string ExtractFilePath(std::string_view path);
 // File name part of a path (after the last delimiter).
 std::string ExtractFileName(std::string_view path);
+// The extension of a path with its dot ("" when none): the part after the
+// last dot of the file name.
+std::string ExtractFileExt(std::string_view path);
 
 // Folder of the running program's file, ending with the delimiter.
 std::string ProgramFolder();
@@ -147,26 +150,6 @@ class TBetterFileStream : public THandleStream {
 // the old file is then untouched.
 void ReplaceFileAtomically(std::string_view name, std::string_view bytes, int patienceMs = 0);
 
-// Text of a list as written to a file: every line followed by CR LF.
-std::string LinesToText(const std::vector<std::string>& lines);
-// Calls `line(std::string_view)` for each line of a text: a line ends at CR,
-// LF or CR LF (LF CR is two breaks); a last line without a break counts, a
-// break at the very end adds no empty line.
-template <typename LineFunction>
-void ForEachLine(std::string_view text, LineFunction&& line) {
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = start;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
-    line(text.substr(start, end - start));
-    if (end < text.size() && text[end] == '\r') ++end;
-    if (end < text.size() && text[end] == '\n') ++end;
-    start = end;
-  }
-}
-// The lines of a text as ForEachLine cuts them.
-std::vector<std::string> TextToLines(std::string_view text);
-
 // Writes the lines (CR LF) to the file, replacing it atomically and keeping
 // its permission bits; creates its folder when missing. Up to 100 attempts,
 // 100 ms apart; the 100th failure is raised (EFCreateError).
@@ -198,32 +181,5 @@ std::string CleanFileName(std::string_view text, bool removeSpaces);
 // number, 0 when the start failed. With wait, returns after the process has
 // ended, pumping the dispatcher in 100 ms steps meanwhile.
 int RunProgram(const std::string& program, const std::vector<std::string>& parameters, bool wait);
-
-// ---- Text and stream helpers ---------------------------------------------
-
-// Cuts `text` at each exact occurrence of `separator`. Empty text or negative
-// maxCount: no parts; empty separator: the whole text. With maxCount > 0 the
-// last part runs to the end, separators included. Empty parts between
-// separators stay; a separator at the very end adds no part. With
-// fixedCount > 0 the result is cut or padded with "" to fixedCount parts.
-std::vector<std::string> SplitText(std::string_view separator, std::string_view text, int maxCount = 0,
-                                   int fixedCount = 0);
-// Replaces every case-insensitive (Windows-1252) occurrence of `from`, left to
-// right, never rescanning inserted text. An empty `from` changes nothing.
-std::string ReplaceTextAll(std::string_view text, std::string_view from, std::string_view to);
-// ".." + the last n + 1 characters when the text is longer than n.
-std::string ShortenLeft(std::string_view text, int n);
-// Copies the source (whole, or from its position with fromCurrent) to the
-// start of the target without truncating it, then rewinds the target (and,
-// without fromCurrent, the source).
-void CopyStreamData(TStream& source, TStream& target, bool fromCurrent);
-// The text as a number under the process's formats; 0 when it is none.
-inline double TextToFloatDef(std::string_view text) { return TextToFloatOr(text, 0.0); }
-bool IsOneText(std::string_view text);
-// A new random GUID: 36 upper-case characters, 8-4-4-4-12, no braces.
-std::string NewGuidText();
-int32_t ElfHash(std::string_view text);
-// ElfHash of a new GUID: a non-negative number below 2^28.
-int32_t NewUniqueNumber();
 
 }  // namespace sp

@@ -6,6 +6,7 @@
 #include "support/files.h"
 #include "support/iniscan.h"
 #include "support/text1252.h"
+#include "support/texttools.h"
 
 namespace sp {
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "support/files.h"
+#include "support/texttools.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -7,6 +7,7 @@
 #include "support/busyhook.h"
 #include "support/files.h"
 #include "support/text1252.h"
+#include "support/texttools.h"
 
 namespace sp {
 
@@ -180,12 +181,6 @@ bool IsUrl(std::string_view text) {
     if (text.size() >= prefix.size() && SameText(text.substr(0, prefix.size()), prefix)) return true;
   }
   return text.find('@') != std::string_view::npos && text.find_first_of("/\\") == std::string_view::npos;
-}
-
-std::string ExtractFileExt(std::string_view path) {
-  const std::string name = ExtractFileName(path);
-  const size_t dot = name.rfind('.');
-  return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
 }  // namespace sp

@@ -78,8 +78,4 @@ void ExtractFileLinks(const TInternalRootClass& roots, std::string_view text, st
 // address: a text with "@" and no path delimiter ("/" or "\") in it.
 bool IsUrl(std::string_view text);
 
-// The extension of a path with its dot ("" when none): the part after the
-// last dot of the file name.
-std::string ExtractFileExt(std::string_view path);
-
 }  // namespace sp

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/formatting.h"
+#include "support/patternliteral.h"
 #include "support/text1252.h"
 
 namespace sp {
@@ -154,14 +155,11 @@ struct NumberSection {
 // Splits at ";" outside quotes.
 std::vector<std::string_view> SplitSections(std::string_view pattern) {
   std::vector<std::string_view> sections;
-  char quote = 0;
   size_t start = 0;
   for (size_t i = 0; i < pattern.size(); ++i) {
     const char c = pattern[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == '\'' || c == '"') {
-      quote = c;
+    if (IsPatternQuote(c)) {
+      i = PatternLiteralAt(pattern, i).next - 1;
     } else if (c == ';') {
       sections.push_back(pattern.substr(start, i - start));
       start = i + 1;
@@ -174,18 +172,13 @@ std::vector<std::string_view> SplitSections(std::string_view pattern) {
 NumberSection ParseSection(std::string_view text) {
   NumberSection s;
   s.text = text;
-  char quote = 0;
   bool afterPoint = false;
   bool inExponent = false;
   bool seenIntegerZero = false;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-      continue;
-    }
-    if (c == '\'' || c == '"') {
-      quote = c;
+    if (IsPatternQuote(c)) {
+      i = PatternLiteralAt(text, i).next - 1;
     } else if (inExponent) {
       if (c == '0') ++s.exponentDigits;
       else inExponent = false;
@@ -242,7 +235,6 @@ std::string RenderSection(const NumberSection& s, double magnitude) {
   int integerSeen = 0;   // placeholders of the integer part met so far
   int fractionSeen = 0;  // placeholders of the fraction met so far
   bool afterPoint = false;
-  char quote = 0;
   const int extra = static_cast<int>(integer.size()) - s.integerPlaceholders;
   auto emitIntegerDigit = [&](int index) {
     out += integer[static_cast<size_t>(index)];
@@ -251,13 +243,10 @@ std::string RenderSection(const NumberSection& s, double magnitude) {
   };
   for (size_t i = 0; i < s.text.size(); ++i) {
     const char c = s.text[i];
-    if (quote) {
-      if (c == quote) quote = 0;
-      else out += c;
-      continue;
-    }
-    if (c == '\'' || c == '"') {
-      quote = c;
+    if (IsPatternQuote(c)) {
+      const TPatternLiteral literal = PatternLiteralAt(s.text, i);
+      out += literal.text;
+      i = literal.next - 1;
     } else if ((c == 'E' || c == 'e') && i + 1 < s.text.size() && (s.text[i + 1] == '+' || s.text[i + 1] == '-')) {
       out += c;
       if (exponent < 0) out += '-';

@@ -1,8 +1,8 @@
-// The text, stream and number helpers declared in files.h.
+#include "support/texttools.h"
+
 #include <algorithm>
 #include <random>
 
-#include "support/files.h"
 #include "support/text1252.h"
 
 namespace sp {

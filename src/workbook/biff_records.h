@@ -15,6 +15,7 @@ inline constexpr uint16_t kString2 = 0x0007;
 inline constexpr uint16_t kEof = 0x000A;
 inline constexpr uint16_t kName = 0x0018;
 inline constexpr uint16_t kFormat2 = 0x001E;
+inline constexpr uint16_t kDateMode = 0x0022;
 inline constexpr uint16_t kColWidth2 = 0x0024;
 inline constexpr uint16_t kFilePass = 0x002F;
 inline constexpr uint16_t kFont = 0x0031;

@@ -3,9 +3,7 @@
 #include <cstdlib>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
+#include "platform/memory.h"
 
 namespace sp {
 
@@ -21,9 +19,7 @@ class THugePageBlocks : public std::pmr::memory_resource {
     const size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
     void* block = std::aligned_alloc(kHugePage, size);
     if (!block) throw std::bad_alloc();
-#if defined(MADV_HUGEPAGE)
-    madvise(block, size, MADV_HUGEPAGE);  // advice only: without it the block still works
-#endif
+    AdviseHugePages(block, size);
     return block;
   }
   void do_deallocate(void* block, size_t bytes, size_t alignment) override {

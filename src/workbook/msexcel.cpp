@@ -1,15 +1,12 @@
 #include "workbook/msexcel.h"
 
-#include <fcntl.h>
-
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "workbook/compound_file.h"
 #include "workbook/little_endian.h"
 #include "support/text1252.h"
 #include "workbook/biff_records.h"
+#include "workbook/number_format_kind.h"
 #include "workbook/record_input.h"
 
 namespace sp {
@@ -32,13 +29,9 @@ const char* const kBuiltInFormats[][2] = {
     {"47", "mm:ss.0"}, {"48", "##0.0E+0"}, {"49", "@"},
 };
 
-bool ContainsDatePart(std::u16string_view text) {
-  std::u16string lower(text);
-  for (char16_t& c : lower)
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c + 32);
-  const std::u16string_view l(lower);
-  return l.find(u"dd") != l.npos || l.find(u"mm") != l.npos || l.find(u"yy") != l.npos;
-}
+// Days from 30.12.1899, day 0 of the 1900 system, to 1.1.1904, day 0 of
+// the 1904 system.
+constexpr double k1904Offset = 1462;
 
 std::u16string Widen(std::string_view ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
@@ -53,6 +46,7 @@ bool SameUpper(std::u16string_view name, std::string_view upper) {
 void TCustomMSExcel::Reset() {
   TSpreadSheetFile::Reset();
   sheetIndex_ = -1;
+  uses1904Dates_ = false;
   sheetNames_.Clear();
   xfList_.clear();
   formatTable_.clear();
@@ -64,7 +58,7 @@ void TCustomMSExcel::SetFormat(int32_t index, std::u16string text) {
   if (index < 0) return;
   if (static_cast<size_t>(index) >= formatTable_.size()) formatTable_.resize(static_cast<size_t>(index) + 1);
   TNumberFormat& format = formatTable_[static_cast<size_t>(index)];
-  format.IsDate = ContainsDatePart(text);
+  format.IsDate = IsBuiltInDateTimeFormat(index) || IsDateTimeFormat(text);
   format.Text = std::move(text);
 }
 
@@ -76,6 +70,11 @@ bool TCustomMSExcel::IsDateFormat(int32_t formatIndex) const {
     if (numberFormat <= 0) return false;
   }
   return static_cast<size_t>(numberFormat) < formatTable_.size() && formatTable_[static_cast<size_t>(numberFormat)].IsDate;
+}
+
+double TCustomMSExcel::DateTimeSerial(double serial) const {
+  // A time of day alone (below one day) is the same in both systems.
+  return uses1904Dates_ && serial >= 1 ? serial + k1904Offset : serial;
 }
 
 // ---- TMSExcel: loading ------------------------------------------------------
@@ -96,9 +95,7 @@ void TMSExcel::Reset() {
 }
 
 void TMSExcel::ReadFile(const std::string& name) {
-  const int fd = ::open(AnsiToUtf8(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw EFOpenError("Cannot open file \"" + name + "\". " + std::strerror(errno));
-  auto file = std::make_shared<THandleStream>(fd);
+  auto file = std::make_shared<THandleStream>(OpenForReading(name));
   if (TCompoundFile::HasSignature(*file)) {
     TCompoundFile document(file);
     ReadCompound(document);
@@ -227,11 +224,7 @@ bool TMSExcel::DispatchRecord(const TRecordHeader& header, TRecordInput& input) 
 
 // ---- TMSExcelX --------------------------------------------------------------
 
-void TMSExcelX::ReadFile(const std::string& name) {
-  const int fd = ::open(AnsiToUtf8(name).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw EFOpenError("Cannot open file \"" + name + "\". " + std::strerror(errno));
-  THandleStream closesOnReturn(fd);
-}
+void TMSExcelX::ReadFile(const std::string& name) { THandleStream closesOnReturn(OpenForReading(name)); }
 
 void TMSExcelX::ReadStream(TStream&) {}
 

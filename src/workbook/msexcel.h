@@ -57,6 +57,8 @@ class TCustomMSExcel : public TSpreadSheetFile {
   // One entry per BOUNDSHEET record, tagged with its sheet's stream offset.
   const TWideStrings& SheetNames() const { return sheetNames_; }
   const TWideStrings& SharedStrings() const { return sharedStrings_; }
+  // Whether the workbook counts its date serials from 1.1.1904 (DATEMODE 1).
+  bool Uses1904Dates() const { return uses1904Dates_; }
 
   // The base reset, then: SheetIndex -1, the lists emptied, the built-in
   // number formats registered. Version is left to the load.
@@ -66,9 +68,12 @@ class TCustomMSExcel : public TSpreadSheetFile {
   void SetFormat(int32_t index, std::u16string text);
   // Whether a number with this XF index is a date-time (see biff.md).
   bool IsDateFormat(int32_t formatIndex) const;
+  // A date-time serial of this workbook as a day count of the 1900 system.
+  double DateTimeSerial(double serial) const;
 
   TExcelVersion version_ = evUnknown;
   int32_t sheetIndex_ = -1;
+  bool uses1904Dates_ = false;
   std::vector<TXLSFormat> xfList_;
   std::vector<TNumberFormat> formatTable_;
   TWideStrings sheetNames_;

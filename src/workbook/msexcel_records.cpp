@@ -96,8 +96,9 @@ void TMSExcel::Deliver(int32_t row, int32_t column, int32_t formatIndex, const T
 }
 
 void TMSExcel::DeliverNumber(int32_t row, int32_t column, int32_t formatIndex, double value) {
-  Deliver(row, column, formatIndex, IsDateFormat(formatIndex) ? TCellValue::DateTime(value) : TCellValue::Number(value),
-          AlignmentOf(formatIndex));
+  const TCellValue cell =
+      IsDateFormat(formatIndex) ? TCellValue::DateTime(DateTimeSerial(value)) : TCellValue::Number(value);
+  Deliver(row, column, formatIndex, cell, AlignmentOf(formatIndex));
 }
 
 void TMSExcel::DeliverRk(int32_t row, int32_t column, int32_t formatIndex, uint32_t rk) {
@@ -305,6 +306,9 @@ bool TMSExcel::HandleRecord(const TRecordHeader& header, Body body, TRecordInput
       return true;
     case kFilePass:
       throw ESpreadSheetError("Could not read the password protected file");
+    case kDateMode:
+      if (n >= 2) uses1904Dates_ = Le16(d) == 1;
+      return true;
     case kExcel9File:
       version_ = evExcel9;
       return true;

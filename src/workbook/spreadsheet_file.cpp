@@ -1,7 +1,9 @@
 #include "workbook/spreadsheet_file.h"
 
 #include <algorithm>
+#include <cstring>
 
+#include "platform/filesys.h"
 #include "support/files.h"
 #include "support/text1252.h"
 
@@ -58,6 +60,13 @@ void TSpreadSheetFile::LoadFromFile(const std::string& name) {
 void TSpreadSheetFile::LoadFromStream(TStream& stream) {
   Reset();
   ReadStream(stream);
+}
+
+int TSpreadSheetFile::OpenForReading(const std::string& name) {
+  int error = 0;
+  const int fd = OpenFile(AnsiToUtf8(name), TFileOpen::Read, error);
+  if (fd < 0) throw EFOpenError("Cannot open file \"" + name + "\". " + std::strerror(error));
+  return fd;
 }
 
 }  // namespace sp

@@ -96,6 +96,9 @@ class TSpreadSheetFile : public TCustomSpreadSheetFile {
   // The reader's part of a load, after the checks and Reset().
   virtual void ReadFile(const std::string& name) = 0;
   virtual void ReadStream(TStream& stream) = 0;
+  // Opens the named file for reading; the caller owns the descriptor. Raises
+  // EFOpenError "Cannot open file "<name>". <reason>" when it cannot.
+  static int OpenForReading(const std::string& name);
 
  private:
   TSpreadSheets sheets_;

@@ -8,6 +8,7 @@ sheetpull_core_library(sp_workbook
     cell_value.cpp
     cell_text.cpp
     cell_reference.cpp
+    number_format_kind.cpp
     wide_strings.cpp
     cell_arena.cpp
     spreadsheet_cells.cpp
@@ -17,4 +18,5 @@ sheetpull_core_library(sp_workbook
     shared_strings.cpp
     msexcel.cpp
     msexcel_records.cpp
+    reader_choice.cpp
   DEPS sp_support)

@@ -16,7 +16,7 @@
 #include "datamap/ordermap.h"
 #include "hostlink/hostconnection.h"
 #include "platform/dispatcher.h"
-#include "platform/termination.h"
+#include "platform/signals.h"
 #include "platform/windowclass.h"
 
 namespace sp {
@@ -56,7 +56,7 @@ int FakeModuleMain(int argc, char** argv) {
   int32_t window = FieldToInt(windowArgument);
   if (window == 0) window = FindWindowByClass(kHostMainWindowClass);
 
-  WatchTerminationRequests();
+  TTerminationSignals signals;
   TPlainDispatcher dispatcher;
   InstallDispatcher(&dispatcher);
   bool done = false;
@@ -71,7 +71,7 @@ int FakeModuleMain(int argc, char** argv) {
   });
   SetModuleKey(folder);
   if (behaviour != "silent") SendToHost(kHostCommandCodeModuleShown, 0, 0, 0, "", window, 0);
-  while (!done && !TerminationRequest()) dispatcher.PumpUntil([&] { return done; }, 50);
+  while (!done && !signals.TakeRequest()) dispatcher.PumpUntil([&] { return done; }, 50);
   SendToHost(kHostCommandCodeModuleDone, 0, 0, 0, "", window, 0);
   SendToHost(kHostCommandCodeModuleClosing, 0, 0, 0, "", window, 0);
   ReleaseHostConnection();

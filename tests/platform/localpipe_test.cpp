@@ -1,4 +1,5 @@
 #include "platform/localpipe.h"
+#include "platform/pipewait.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -241,6 +242,47 @@ TEST_F(LocalPipeTest, EventIsReadableExactlyWhileSet) {
   });
   event.Set();
   waiter.join();
+}
+
+TEST_F(LocalPipeTest, BatchesStopAtTheLimitAndKeepWhatCameBeforeAFailure) {
+  SocketPair pair;
+  std::string stream;
+  for (int i = 0; i < 5; ++i) stream += Frame("m" + std::to_string(i));
+  ASSERT_EQ(::send(pair.a, stream.data(), stream.size(), 0), static_cast<ssize_t>(stream.size()));
+  TMessageReader reader;
+  std::vector<std::string> batch;
+  uint32_t error = 0;
+  EXPECT_EQ(reader.NextBatch(pair.b, batch, error, 3), TMessageReader::TStatus::Message);
+  EXPECT_EQ(batch, (std::vector<std::string>{"m0", "m1", "m2"}));
+  ::close(pair.a);
+  pair.a = -1;
+  EXPECT_EQ(reader.NextBatch(pair.b, batch, error), TMessageReader::TStatus::Failed);
+  EXPECT_EQ(batch, (std::vector<std::string>{"m0", "m1", "m2", "m3", "m4"}));
+  EXPECT_EQ(error, kPipeErrorBrokenPipe);
+}
+
+TEST_F(LocalPipeTest, WaiterTellsWhichEntryIsReady) {
+  SocketPair pair;
+  TLocalEvent event;
+  TPipeWaiter waiter;
+  const size_t pipe = waiter.Add(pair.b, true);
+  const size_t set = waiter.Add(event);
+  ASSERT_EQ(waiter.Wait(1000), 0);
+  EXPECT_TRUE(waiter.Writable(pipe));
+  EXPECT_FALSE(waiter.Readable(pipe));
+  EXPECT_FALSE(waiter.Readable(set));
+
+  waiter.Clear();
+  const size_t reading = waiter.Add(pair.b);
+  const size_t event2 = waiter.Add(event);
+  ASSERT_EQ(waiter.Wait(0), 0);  // nothing ready: the time runs out
+  EXPECT_FALSE(waiter.Readable(reading) || waiter.Readable(event2));
+  event.Set();
+  ASSERT_EQ(::send(pair.a, "x", 1, 0), 1);
+  ASSERT_EQ(waiter.Wait(1000), 0);
+  EXPECT_TRUE(waiter.Readable(reading));
+  EXPECT_TRUE(waiter.Readable(event2));
+  EXPECT_FALSE(waiter.Writable(reading));  // not asked for
 }
 
 TEST(PipeErrors, ErrnoBecomesTheHostLinkCodes) {

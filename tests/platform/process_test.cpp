@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
-#include "platform/termination.h"
+#include "platform/signals.h"
 
 namespace sp {
 namespace {
@@ -78,12 +78,17 @@ TEST(Process, EndedAskedToEndAndKilled) {
   EXPECT_FALSE(KillProcess(-1));
 }
 
-TEST(Termination, RequestsAreNotedInsteadOfEndingTheProcess) {
-  WatchTerminationRequests();
-  EXPECT_EQ(TerminationRequest(), 0);
+TEST(Termination, RequestsAreTakenAndNotPassedOnToStartedPrograms) {
+  TTerminationSignals signals;
+  EXPECT_EQ(signals.TakeRequest(), 0);
   ASSERT_EQ(::raise(SIGTERM), 0);
-  ASSERT_EQ(::raise(SIGINT), 0);
-  EXPECT_EQ(TerminationRequest(), SIGTERM);
+  EXPECT_EQ(signals.TakeRequest(), SIGTERM);
+  EXPECT_EQ(signals.TakeRequest(), 0);
+  // A program started now may still be asked to end.
+  const int pid = StartProcess("/bin/sh", {"-c", "while :; do sleep 0.05; done"});
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(AskProcessToEnd(pid));
+  EXPECT_EQ(EndStatus(pid), 128 + SIGTERM);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/filesys.h"
 #include "platform/process.h"
 #include "support/text1252.h"
+#include "support/texttools.h"
 #include "testing/scratch_folder.h"
 
 namespace sp {

@@ -8,6 +8,7 @@
 #include "support/files.h"
 #include "support/links.h"
 #include "support/stringlistex.h"
+#include "support/texttools.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

@@ -4,6 +4,7 @@
 #include "support/busyhook.h"
 #include "support/files.h"
 #include "support/links.h"
+#include "support/texttools.h"
 
 namespace sp {
 namespace {

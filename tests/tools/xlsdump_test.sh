@@ -11,7 +11,7 @@ trap 'rm -f "$out" "$err"' EXIT
 # run FILE...: runs xlsdump, leaving stdout in $out, stderr in $err, status in $status
 run() { "$xlsdump" "$@" >"$out" 2>"$err"; status=$?; }
 
-for name in lo97_content sheetjs_biff2; do
+for name in lo97_content sheetjs_biff2 lo97_dates1904 sheetjs_units; do
   run "$fixtures/$name.xls"
   [ "$status" -eq 0 ] || fail "$name: exit status $status"
   diff -u "$expected/$name.txt" "$out" || fail "$name: output differs"

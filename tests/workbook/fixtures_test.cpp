@@ -42,7 +42,7 @@ const std::vector<CellCheck> kContentChecks = {
     {0, "A3", "Mutter ? ? Größe"}, {0, "B3", "-3"},            {0, "C3", "1234567,891"},
     {0, "D3", "15.03.2024 13:45:30"}, {0, "A4", "Zeile\tmit Tab"}, {0, "B4", "1E20"},
     {0, "C4", "1E-6"},           {0, "D4", "08:30:00"},         {0, "IV4", "ganz rechts"},
-    {0, "B5", "11.01.1900 12:00:00"}, {0, "C5", "0,25"},        {0, "D5", "42"},
+    {0, "B5", "12,5"}, {0, "C5", "0,25"},        {0, "D5", "42"},
     {0, "B6", "3"},              {0, "C6", "Schraube M4 – verzinkt!"}, {0, "D6", "True"},
     {0, "E6", "#DIV/0!"},        {0, "F6", "#N/A"},             {0, "D7", "Ende"},
     {0, "AB40", "AB40"},         {0, "B7", "<none>"},           {1, "B2", "Äpfel & Birnen"},
@@ -67,7 +67,7 @@ std::vector<CellCheck> SheetJsChecks(bool biff8, bool dates) {
       {0, "A5", "3"},
       {0, "B5", "Text!"},
       {0, "C5", "#N/A"},
-      {0, "D5", dates ? "11.01.1900 12:00:00" : "12,5"},
+      {0, "D5", "12,5"},  // 0.00" mm": a length, not a date
       {0, "IV2", "1E-7"},
       {0, "AB40", biff8 ? "weit draußen" : "weit drau_en"},
   };
@@ -112,6 +112,37 @@ TEST(Fixtures, IndependentWritersReadAsTheModelDefines) {
       EXPECT_EQ(sheet.Cells.RowCount(), c.sheets[i].rows) << i;
       EXPECT_EQ(sheet.Cells.ColCount(), c.sheets[i].cols) << i;
     }
+    for (const CellCheck& check : c.checks)
+      EXPECT_EQ(TextAt(reader, check.sheet, check.ref), check.text) << check.ref;
+  }
+}
+
+// Units in number formats are numbers, dates stay dates; a workbook in the
+// 1904 date system shows the calendar days its writer was given.
+TEST(Fixtures, UnitFormatsAndThe1904DateSystem) {
+  struct Case {
+    std::string file;
+    bool uses1904;
+    std::vector<CellCheck> checks;
+  };
+  // What dates1904.fods holds; gnumeric gives the plain number in B6 a date format of its own.
+  const auto dates1904 = [](const std::string& plainNumber) {
+    return std::vector<CellCheck>{{0, "B1", "15.03.2024"}, {0, "B2", "15.03.2024 13:45:30"}, {0, "B3", "08:30:00"},
+                                  {0, "B4", "02.01.1904"}, {0, "B5", "12,5"},                {0, "B6", plainNumber}};
+  };
+  const std::vector<Case> cases = {
+      {"lo97_dates1904.xls", true, dates1904("43904")},
+      {"gnumeric_biff7_dates1904.xls", true, dates1904("15.03.2024")},
+      {"sheetjs_units.xls", false,
+       {{0, "B1", "12,5"}, {0, "B2", "12,5"}, {0, "B3", "1250"}, {0, "B4", "3,25"}, {0, "B5", "80"}, {0, "B6", "7"},
+        {0, "B7", "15.03.2024"}, {0, "B8", "12:00:00"}, {0, "B9", "00:14:24"}, {0, "B10", "15.03.2024"},
+        {0, "B11", "15.03.2024 12:00:00"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TMSExcel reader;
+    reader.LoadFromFile(Fixture(c.file));
+    EXPECT_EQ(reader.Uses1904Dates(), c.uses1904);
     for (const CellCheck& check : c.checks)
       EXPECT_EQ(TextAt(reader, check.sheet, check.ref), check.text) << check.ref;
   }

@@ -107,28 +107,67 @@ TEST(MSExcel, DecodesRkValues) {
 TEST(MSExcel, NumbersWithDateFormatsBecomeDateTimes) {
   const Records globals = [](TBiffBuilder& b) {
     b.Format(164, "0.00\" mm\"");
-    b.Xf(0).Xf(14).Xf(164).Xf(49).Xf(22, 3).Xf(0, 2);
+    b.Format(165, "[$-409]dd.mm.yyyy");
+    b.Format(20, "0.0");  // a built-in date format stays one, whatever text a writer gives it
+    b.Xf(0).Xf(14).Xf(164).Xf(49).Xf(22, 3).Xf(0, 2).Xf(165);
   };
   const std::string stream = Workbook(globals, {{"Blatt", [](TBiffBuilder& b) {
                                                    b.Number(0, 0, 1, 45366);     // built-in m/d/yy
-                                                   b.Number(0, 1, 2, 12.5);      // "mm" inside quoted text
+                                                   b.Number(0, 1, 2, 12.5);      // "mm" inside quoted text: a unit
                                                    b.Number(0, 2, 3, 42);        // text format, still a number
                                                    b.Number(0, 3, 0, 1.5);       // General
-                                                   b.Number(0, 4, 20, 0.75);     // beyond the XF list: format 20 h:mm
+                                                   b.Number(0, 4, 20, 0.75);     // beyond the XF list: format 20
                                                    b.Number(0, 5, 4, 45366.5);   // m/d/yy h:mm
                                                    b.Number(0, 6, 300, 3);       // neither XF nor format
+                                                   b.Number(0, 7, 6, 45366);     // locale tag before the codes
                                                  }}});
   TMSExcel reader;
   LoadStream(reader, stream);
-  EXPECT_EQ(Cells(reader, 0), (std::vector<std::string>{"A1=15.03.2024", "B1=11.01.1900 12:00:00", "C1=42", "D1=1,5",
-                                                         "E1=18:00:00", "F1=15.03.2024 12:00:00", "G1=3"}));
+  EXPECT_EQ(Cells(reader, 0), (std::vector<std::string>{"A1=15.03.2024", "B1=12,5", "C1=42", "D1=1,5", "E1=18:00:00",
+                                                         "F1=15.03.2024 12:00:00", "G1=3", "H1=15.03.2024"}));
   const TSpreadSheetCells& cells = reader.Sheets().Sheet(0).Cells;
   EXPECT_EQ(cells.GetCell(2, 0).Kind(), TValueKind::Number);
   EXPECT_EQ(cells.Cell(5, 0)->Alignment, taRightJustify);
   EXPECT_EQ(cells.Cell(5, 0)->FormatIndex, 4);
   EXPECT_EQ(cells.Cell(0, 0)->Alignment, taLeftJustify);
   EXPECT_EQ(reader.FormatTable()[164].Text, u"0.00\" mm\"");
-  EXPECT_EQ(reader.XFList().size(), 6u);
+  EXPECT_EQ(reader.XFList().size(), 7u);
+}
+
+// DATEMODE 1: serials count from 1.1.1904. Every record that can deliver a
+// date-time shows the calendar day the workbook means; times of day alone and
+// plain numbers stay as they are.
+TEST(MSExcel, The1904DateSystemShowsTheSameCalendarDays) {
+  const auto cells = [](TBiffBuilder& b) {
+    b.Number(0, 0, 1, 43904);                                                        // 15.03.2024
+    b.Number(0, 1, 1, 43904.75);
+    b.Number(0, 2, 2, 0.75);                                                         // a time of day
+    b.Number(0, 3, 0, 43904);                                                        // a plain number
+    b.Rk(1, 0, 1, 43904 << 2 | 2);
+    b.Record(0x00BD, TBytes().U16(1).U16(1).U16(1).U32(43905 << 2 | 2).U16(2).U32(0x3FE80000).U16(2));
+    b.Record(0x0006, FormulaBody(2, 0, 1, 43904.5));
+  };
+  struct Case {
+    uint16_t dateMode;
+    std::vector<std::string> cells;
+  };
+  const std::vector<Case> cases = {
+      {1, {"A1=15.03.2024", "B1=15.03.2024 18:00:00", "C1=18:00:00", "D1=43904", "A2=15.03.2024", "B2=16.03.2024",
+           "C2=18:00:00", "A3=15.03.2024 12:00:00"}},
+      {0, {"A1=14.03.2020", "B1=14.03.2020 18:00:00", "C1=18:00:00", "D1=43904", "A2=14.03.2020", "B2=15.03.2020",
+           "C2=18:00:00", "A3=14.03.2020 12:00:00"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dateMode);
+    const Records globals = [&](TBiffBuilder& b) {
+      b.Record(0x0022, TBytes().U16(c.dateMode));
+      b.Xf(0).Xf(14).Xf(21);
+    };
+    TMSExcel reader;
+    LoadStream(reader, Workbook(globals, {{"Blatt", cells}}));
+    EXPECT_EQ(reader.Uses1904Dates(), c.dateMode == 1);
+    EXPECT_EQ(Cells(reader, 0), c.cells);
+  }
 }
 
 TEST(MSExcel, FormulaResultsIncludingStringsAfterSharedFormulas) {
@@ -349,7 +388,11 @@ TEST(MSExcel, PlainStreamsGoToOneSheet) {
   biff2.Record(0x000A, "");
   TBiffBuilder biff4;
   biff4.Record(0x0409, TBytes().U16(0).U16(0x10).U16(0));
-  biff4.Number(3, 2, 0, 4.5);
+  biff4.Record(0x0022, TBytes().U16(1));                  // DATEMODE: the 1904 system
+  biff4.Record(0x0443, TBytes().U8(0).U8(14).U16(0));     // XF 0: built-in date format 14
+  biff4.Record(0x0443, TBytes().U8(0).U8(0).U16(0));      // XF 1: General
+  biff4.Number(3, 2, 1, 4.5);
+  biff4.Number(4, 0, 0, 43904);
   biff4.Record(0x0204, TBytes().U16(0).U16(0).U16(0).U16(2).Raw("ok"));
   biff4.Record(0x000A, "");
 
@@ -360,7 +403,7 @@ TEST(MSExcel, PlainStreamsGoToOneSheet) {
   };
   const std::vector<Case> cases = {
       {biff2.Stream(), evExcel2, {"A1=42", "B1=-1,25", "A2=Größ", "B2=True", "C2=#N/A", "A3=abc"}},
-      {biff4.Stream(), evExcel4, {"A1=ok", "C4=4,5"}},
+      {biff4.Stream(), evExcel4, {"A1=ok", "C4=4,5", "A5=15.03.2024"}},
   };
   for (const Case& c : cases) {
     TempFile file(c.stream);
@@ -455,6 +498,8 @@ TEST(MSExcel, EventsForBlanksDimensionsWidthsRowsAndRecords) {
 
 TEST(MSExcel, ANewLoadStartsAfresh) {
   TMSExcel reader;
+  LoadStream(reader, Workbook([](TBiffBuilder& b) { b.Record(0x0022, TBytes().U16(1)); }, {}));
+  EXPECT_TRUE(reader.Uses1904Dates());
   LoadStream(reader, SharedStringWorkbook());
   EXPECT_EQ(reader.SharedStrings().Count(), 5);
   LoadStream(reader, Workbook(nullptr, {{"Nur", [](TBiffBuilder& b) { b.Record(0x00FD, TBytes().U16(0).U16(0).U16(0).U32(0)); }}}));
@@ -463,6 +508,7 @@ TEST(MSExcel, ANewLoadStartsAfresh) {
   EXPECT_EQ(Cells(reader, 0), std::vector<std::string>{"A1="});
   EXPECT_EQ(reader.FormatTable()[14].Text, u"m/d/yy");
   EXPECT_TRUE(reader.FormatTable()[30].Text.empty());
+  EXPECT_FALSE(reader.Uses1904Dates());
 }
 
 }  // namespace

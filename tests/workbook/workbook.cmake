@@ -5,6 +5,7 @@ sheetpull_test(workbook_tests
     cell_model_test.cpp
     compound_file_test.cpp
     msexcel_test.cpp
+    number_format_kind_test.cpp
     fixtures_test.cpp
     biff_builder.cpp
   DEPS sp_workbook)

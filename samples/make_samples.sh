@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Regenerates the sample supplier workbooks and the article table source with
+# independent programs: LibreOffice (soffice), gnumeric (ssconvert) and
+# SheetJS (the npm package "xlsx"). Our own code writes none of them; the
+# scripts in source/ only write the input documents.
+# Usage: make_samples.sh [NODE_MODULES]  (a folder holding the xlsx package)
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+node_modules=${1:-/work/scratch-workbook/node_modules}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+python3 "$here/source/make_workbooks.py" "$work" "$here/artikel.csv"
+cd "$work"
+soffice --headless --convert-to 'xls:MS Excel 97' weber.fods >/dev/null 2>&1
+cp weber.xls "$here/Angebot_Weber.xls"
+soffice --headless --convert-to ods keller.fods >/dev/null 2>&1
+ssconvert --export-type=Gnumeric_Excel:excel_biff8 keller.ods "$here/Bestellung_Keller.xls" 2>/dev/null
+NODE_PATH="$node_modules" node "$here/make_samples.js"
+echo "samples written to $here"

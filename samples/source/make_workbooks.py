@@ -1,0 +1,72 @@
+#!/usr/bin/env python3
+"""Writes the flat OpenDocument spreadsheets from which LibreOffice and
+gnumeric make two of the sample supplier workbooks (see ../make_samples.sh),
+and the article table source artikel.csv.
+
+weber.fods: one sheet "Angebot" with a title block, a header row, ten lines
+(prices in euro, a length with a unit format, discounts in percent, long
+texts) and a sum row below an empty row.
+keller.fods: one sheet "Bestellung" in another layout: description first,
+delivery dates, no article numbers (the import finds articles by name).
+"""
+import csv
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "workbook", "fixtures", "source"))
+from make_fods import HEAD, TAIL, date, empty, f, formula, row, s, table  # noqa: E402
+
+from catalog import LINES_KELLER, LINES_WEBER, articles  # noqa: E402
+
+EURO_STYLES = """<office:automatic-styles>
+ <number:currency-style style:name="Neuro">
+  <number:number number:decimal-places="2" number:min-integer-digits="1" number:grouping="true"/>
+  <number:text> </number:text><number:currency-symbol>€</number:currency-symbol>
+ </number:currency-style>
+ <style:style style:name="ceEuro" style:family="table-cell" style:data-style-name="Neuro"/>
+</office:automatic-styles>
+"""
+
+
+def weber():
+    rows = [
+        row(s("Angebot Nr. 2026-1187")),
+        row(s("Weber Industriebedarf KG, Mühlenstraße 4, 79098 Freiburg")),
+        row(s("Datum"), date("2026-12-10")),
+        row(),
+        row(s("Pos."), s("Menge"), s("Einheit"), s("Art.-Nr."), s("Bezeichnung"), s("Zusatz"),
+            s("Einzelpreis"), s("Rabatt %"), s("Gesamt"), s("Langtext")),
+    ]
+    first = len(rows) + 1
+    for pos, qty, unit, text, extra, artn, price, discount, long_text in LINES_WEBER:
+        r = len(rows) + 1
+        rows.append(row(f(pos), f(qty), s(unit), s(artn) if artn else empty(), s(text), s(extra),
+                        f(price, "ceEuro"), f(discount),
+                        formula(f"[.B{r}]*[.G{r}]*(1-[.H{r}]/100)", "float",
+                                round(qty * price * (1 - discount / 100), 4)),
+                        s(long_text) if long_text else empty()))
+    last = len(rows)
+    total = sum(qty * price * (1 - discount / 100) for _, qty, _, _, _, _, price, discount, _ in LINES_WEBER)
+    rows.append(row())
+    rows.append(row(empty(4), s("Summe"), empty(3), formula(f"SUM([.I{first}:.I{last}])", "float", round(total, 4))))
+    return HEAD.replace("<office:body>", EURO_STYLES + "<office:body>") + table("Angebot", rows) + TAIL
+
+
+def keller():
+    rows = [row(s("Bezeichnung"), s("Menge"), s("ME"), s("Preis €"), s("Liefertermin"), s("Bemerkung"))]
+    for text, qty, unit, price, when, remark in LINES_KELLER:
+        rows.append(row(s(text), f(qty), s(unit), f(price), date(when), s(remark) if remark else empty()))
+    return HEAD + table("Bestellung", rows) + TAIL
+
+
+if __name__ == "__main__":
+    out = sys.argv[1]
+    with open(os.path.join(out, "weber.fods"), "w", encoding="utf-8") as fh:
+        fh.write(weber())
+    with open(os.path.join(out, "keller.fods"), "w", encoding="utf-8") as fh:
+        fh.write(keller())
+    with open(sys.argv[2], "w", encoding="utf-8", newline="") as fh:
+        writer = csv.writer(fh, delimiter=";", lineterminator="\n")
+        writer.writerow(["ID", "ARTN", "BZK", "VKEU"])
+        for number, artn, bzk, price in articles():
+            writer.writerow([number, artn, bzk, f"{price:.2f}"])

@@ -1,0 +1,98 @@
+#include "dump_output.h"
+
+#include <cstring>
+
+#include "support/text1252.h"
+#include "workbook/cell_text.h"
+#include "workbook/cell_value.h"
+
+namespace {
+
+constexpr size_t kBlockSize = size_t{1} << 20;
+// Beyond this much kept output (a workbook of mostly distinct texts or
+// dates) a cell's text is made where it stands instead of being kept.
+constexpr size_t kKeptLimit = size_t{8} << 20;
+
+std::string_view Escape(char c) {
+  switch (c) {
+    case '\\': return "\\\\";
+    case '\t': return "\\t";
+    case '\r': return "\\r";
+    case '\n': return "\\n";
+    default: return {};
+  }
+}
+
+}  // namespace
+
+TDumpOutput::TDumpOutput(std::FILE* file) : file_(file), block_(kBlockSize) {
+  for (int b = 0; b < 256; ++b) {
+    const char c = static_cast<char>(b);
+    std::string_view escaped = Escape(c);
+    const std::string utf8 = escaped.empty() ? sp::AnsiToUtf8(std::string_view(&c, 1)) : std::string(escaped);
+    Utf8Char& out = utf8_[static_cast<size_t>(b)];
+    std::memcpy(out.bytes.data(), utf8.data(), utf8.size());
+    out.length = static_cast<uint8_t>(utf8.size());
+  }
+}
+
+char* TDumpOutput::Grow(size_t bytes) {
+  Flush();
+  if (block_.size() < bytes) block_.resize(bytes);
+  return block_.data();
+}
+
+void TDumpOutput::Escaped(std::string_view ansi) {
+  char* out = Room(4 * ansi.size());
+  char* const start = out;
+  for (const char c : ansi) {
+    const Utf8Char& u = utf8_[static_cast<unsigned char>(c)];
+    std::memcpy(out, u.bytes.data(), 4);
+    out += u.length;
+  }
+  used_ += static_cast<size_t>(out - start);
+}
+
+template <typename Key>
+void TDumpOutput::Keep(std::unordered_map<Key, std::string>& kept, Key key, const std::string& ansi) {
+  Room(4 * ansi.size());  // so that no write splits the text
+  const size_t start = used_;
+  Escaped(ansi);
+  if (keptBytes_ >= kKeptLimit) return;
+  const std::string_view written(block_.data() + start, used_ - start);
+  kept.emplace(key, std::string(written));
+  keptBytes_ += written.size() + sizeof(Key);
+}
+
+void TDumpOutput::CellText(const sp::TCellValue& value) {
+  switch (value.Kind()) {
+    case sp::TValueKind::Text: {
+      const std::u16string_view text = value.AsText();
+      if (text.empty()) return;
+      if (const auto found = texts_.find(text.data()); found != texts_.end())
+        Raw(found->second);
+      else
+        Keep(texts_, text.data(), sp::CellText(value));
+      return;
+    }
+    case sp::TValueKind::DateTime: {
+      // By its bits: -0 and 0, or two NaNs, need not show alike.
+      uint64_t bits;
+      const double serial = value.AsDouble();
+      std::memcpy(&bits, &serial, sizeof bits);
+      if (const auto found = dates_.find(bits); found != dates_.end())
+        Raw(found->second);
+      else
+        Keep(dates_, bits, sp::CellText(value));
+      return;
+    }
+    default:
+      Escaped(sp::CellText(value));
+  }
+}
+
+bool TDumpOutput::Flush() {
+  if (used_ > 0 && std::fwrite(block_.data(), 1, used_, file_) != used_) failed_ = true;
+  used_ = 0;
+  return std::fflush(file_) == 0 && !failed_;
+}

@@ -1,0 +1,59 @@
+// xlsdump's output: Windows-1252 texts written to a stdio stream as UTF-8,
+// with backslash, tab, CR and LF escaped as \\, \t, \r and \n, gathered in
+// one large block so that a dump of a million cells costs a few hundred
+// writes instead of millions.
+//
+// Text cells are converted once per distinct text: the cell model shares the
+// characters of equal texts, so their address names the text while the model
+// lives. Dates, which repeat down a column, are formatted once per value. The
+// caller keeps the model alive and unchanged for the life of the output.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace sp {
+class TCellValue;
+}
+
+class TDumpOutput {
+ public:
+  explicit TDumpOutput(std::FILE* file);
+
+  void Raw(std::string_view bytes) {
+    std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+  // Windows-1252 text, as escaped UTF-8.
+  void Escaped(std::string_view ansi);
+  // sp::CellText of the value, as escaped UTF-8.
+  void CellText(const sp::TCellValue& value);
+  // Writes what is gathered; false when the stream reports a failure.
+  bool Flush();
+
+ private:
+  struct Utf8Char {
+    std::array<char, 4> bytes;
+    uint8_t length;
+  };
+  char* Room(size_t bytes) { return block_.size() - used_ >= bytes ? block_.data() + used_ : Grow(bytes); }
+  char* Grow(size_t bytes);
+  // Escaped `ansi` kept under `key` while the kept texts stay below their bound.
+  template <typename Key>
+  void Keep(std::unordered_map<Key, std::string>& kept, Key key, const std::string& ansi);
+
+  std::FILE* file_;
+  std::vector<char> block_;
+  size_t used_ = 0;
+  bool failed_ = false;
+  std::array<Utf8Char, 256> utf8_;  // escaped UTF-8 of each Windows-1252 byte
+  std::unordered_map<const char16_t*, std::string> texts_;  // escaped UTF-8 by the characters' address
+  std::unordered_map<uint64_t, std::string> dates_;         // escaped UTF-8 by the date-time's bits
+  size_t keptBytes_ = 0;
+};
