@@ -8,30 +8,15 @@
 
 #include "datamap/csvformat.h"
 #include "datamap/memorymappedstream.h"
-#include "platform/sharedsection.h"
 #include "testing/map_fixture.h"
-#include "testing/section_names.h"
+#include "testing/host_section.h"
 
 namespace sp {
 namespace {
 
 using sp::testing::AddMapRecord;
 
-// The host's side of one section: created, mapped, removed at the end.
-class THostSection {
- public:
-  explicit THostSection(int64_t size) : name_(sp::testing::UniqueSectionName("ordermap")) {
-    EXPECT_EQ(section_.Create(name_, size), 0);
-    EXPECT_EQ(section_.MapView(), 0);
-  }
-  const std::string& Name() const { return name_; }
-  std::string Bytes() const { return std::string(section_.View(), static_cast<size_t>(section_.ViewSize())); }
-  void Fill(const std::string& bytes) { std::copy(bytes.begin(), bytes.end(), section_.View()); }
-
- private:
-  std::string name_;
-  TSharedSection section_;
-};
+using sp::testing::THostSection;
 
 TEST(OrderMap, FieldsAreIdentValueAValueB) {
   TMemTable map;

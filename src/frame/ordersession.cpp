@@ -1,0 +1,163 @@
+#include "frame/ordersession.h"
+
+#include "datamap/calcdatafiler.h"
+#include "datamap/compression.h"
+#include "datamap/ordermap.h"
+#include "frame/orderlines.h"
+#include "support/boxtext.h"
+#include "support/busyhook.h"
+#include "support/text1252.h"
+
+namespace sp {
+
+namespace {
+
+std::string ErrorText(const std::exception& error) { return error.what(); }
+
+constexpr const char* kRowsNotSaved = "Order lines cannot be saved";
+
+}  // namespace
+
+TOrderSession::TOrderSession(TCalcView& view, THostChannel& host, TDataGridData& orderLines)
+    : TCalcFrame(view, host), orderLines_(orderLines) {
+  DefineOrderMapFields(map_);
+  DefineOrderLineColumns(orderLines_);
+  orderLines_.OnShowMessage = [this](const std::string& text) { View().ShowMessage(text); };
+}
+
+TOrderSession::~TOrderSession() {
+  orderLines_.OnShowMessage = nullptr;
+  CloseOrderMap();
+}
+
+void TOrderSession::OpenOrderMap(const std::string& name) {
+  auto stream = std::make_unique<TMemoryMappedFileStream>(name, kOrderMapSize,
+                                                          TMemoryMappedFileStream::fmOpenReadWrite);
+  TMemTable fresh;
+  DefineOrderMapFields(fresh);
+  ReadOrderMapImage(fresh, *stream);
+  CloseOrderMap();
+  map_ = std::move(fresh);
+  mapStream_ = std::move(stream);
+  head_.MapName = name;
+}
+
+void TOrderSession::ReceiveOrder(int32_t mode) {
+  TCalcFrame::ReceiveOrder(mode);
+  OpenOrderMap(std::string(Trim(HostTextWithBreaks())));
+  TBusyScope busy;
+  head_.CanCompress = false;
+  try {
+    InterpretMap();
+    if (head_.Screen != 0) View().PlaceOnMonitor(head_.Screen);
+    LoadOrderLines();
+  } catch (const std::exception& error) {
+    View().ShowMessage(PossibleErrorHeader() + ErrorText(error));
+    View().PostClose();
+  }
+}
+
+void TOrderSession::InterpretMap() {
+  for (map_.First(); !map_.Eof(); map_.Next()) InterpretOrderRecord(map_, head_);
+}
+
+void TOrderSession::LoadOrderLines() {
+  if (!map_.Locate("Ident", "DATA")) return;
+  const std::unique_ptr<TStream> stream = ReadValueStream();
+  orderLines_.BeginUpdate();
+  try {
+    orderLines_.LoadFromStream(*stream);
+  } catch (...) {
+    orderLines_.EndUpdate();
+    throw;
+  }
+  orderLines_.EndUpdate();
+}
+
+// A grid that failed to save (and said so) must not leave half its rows in
+// the map that goes back to the host.
+void TOrderSession::SaveRows(TStream& stream) {
+  if (!orderLines_.SaveToStream(stream)) throw EStreamError(kRowsNotSaved);
+}
+
+void TOrderSession::StoreOrderLines() {
+  if (head_.CanCompress) {
+    TMemoryStream rows;
+    SaveRows(rows);
+    WriteValueStream("DATA", rows);
+    return;
+  }
+  EditRecord("DATA");
+  {
+    const std::unique_ptr<TStream> value =
+        map_.CreateBlobStream(map_.FieldByName("ValueA").Index(), TBlobStreamMode::Write);
+    SaveRows(*value);
+  }
+  map_.Post();
+}
+
+bool TOrderSession::SaveOrder() {
+  try {
+    SetTextRecord("CalcFileName", head_.CalcFileName);
+    SetTextRecord("ACTION", "WRITE");
+    StoreOrderLines();
+  } catch (const std::exception& error) {
+    if (map_.State() != TTableState::Browse) map_.Cancel();
+    View().ShowMessage(kSaveErrorHeader + ErrorText(error));
+    return false;
+  }
+  return WriteOrderMap();
+}
+
+bool TOrderSession::WriteOrderMap() {
+  try {
+    if (!mapStream_) throw EOrderMapError(kMapBroken);
+    WriteOrderMapImage(map_, *mapStream_);
+    return true;
+  } catch (const std::exception& error) {
+    View().ShowMessage(kSaveErrorHeader + ErrorText(error));
+    return false;
+  }
+}
+
+std::unique_ptr<TStream> TOrderSession::ReadValueStream() {
+  return TCalcDataFiler::OpenValueA(map_, head_.CanCompress);
+}
+
+void TOrderSession::WriteValueStream(const std::string& key, TStream& stream) {
+  TMemoryStream packed;
+  TStream* source = &stream;
+  if (head_.CanCompress) {
+    CompressToStream(stream, packed);
+    source = &packed;
+  }
+  source->SetPosition(0);
+  const std::string bytes = source->ReadRest();
+  EditRecord(key);
+  map_.FieldByName("ValueA").SetAsString(bytes);
+  map_.Post();
+}
+
+void TOrderSession::CloseOrderMap() { mapStream_.reset(); }
+
+void TOrderSession::CloseQuery(bool closedWithOk) {
+  if (!closedWithOk) {
+    head_.ClosedWithoutOk = true;
+    NotifyHostDone();
+  }
+  AnnounceClosing();
+}
+
+void TOrderSession::EditRecord(const std::string& key) {
+  if (map_.Locate("Ident", key)) map_.Edit();
+  else map_.Append();
+  map_.FieldByName("Ident").SetAsString(key);
+}
+
+void TOrderSession::SetTextRecord(const std::string& key, const std::string& value) {
+  EditRecord(key);
+  map_.FieldByName("ValueB").SetAsString(value);
+  map_.Post();
+}
+
+}  // namespace sp
