@@ -91,6 +91,7 @@ class THostSession {
   int moduleStatus_ = 0;
   bool shown_ = false;
   bool askedToEnd_ = false;
+  bool timedOut_ = false;
   uint64_t started_ = TickCount();
   std::vector<int> messages_;
 };
@@ -224,8 +225,8 @@ void THostSession::AwaitEnd() {
   while (!ModuleEnded()) {
     if (options_.TimeoutMs >= 0 && elapsed(started_) >= options_.TimeoutMs) {
       StopModule();
-      throw TRunFailure(kExitTimedOut, "timed-out",
-                        "the module did not end within " + std::to_string(options_.TimeoutMs) + " ms");
+      timedOut_ = true;
+      return;
     }
     const bool closeDue = (options_.CloseAfterMs >= 0 && elapsed(sent) >= options_.CloseAfterMs) ||
                           (!options_.CloseWhen.empty() && QueryPath(options_.CloseWhen).error == 0);
@@ -253,7 +254,13 @@ void THostSession::ReadBack(TRunReport& report) {
   } catch (const Exception& error) {
     report.Detail = "the returned map cannot be read: " + error.Message();
   }
-  if (moduleStatus_ != 0) {
+  if (timedOut_) {
+    // What the section holds is still worth seeing.
+    report.ExitCode = kExitTimedOut;
+    report.Status = "timed-out";
+    report.Detail = "the module did not end within " + std::to_string(options_.TimeoutMs) + " ms" +
+                    (report.Detail.empty() ? "" : "; " + report.Detail);
+  } else if (moduleStatus_ != 0) {
     report.ExitCode = kExitModuleCrashed;
     report.Status = "module-crashed";
     report.Detail = "the module ended with status " + std::to_string(moduleStatus_) +

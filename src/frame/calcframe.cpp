@@ -5,6 +5,7 @@
 #include "platform/dispatcher.h"
 #include "support/files.h"
 #include "support/inifile.h"
+#include "support/texttools.h"
 
 namespace sp {
 

@@ -2,6 +2,7 @@
 
 #include "platform/filesys.h"
 #include "support/files.h"
+#include "support/texttools.h"
 
 namespace sp {
 

@@ -100,7 +100,9 @@ TEST_F(EndToEndTest, TheOrderArrivesAndCloseSendsDoneThenClosing) {
 
 // "Übernehmen" (the save hook): ACTION = WRITE, the order lines come back
 // through DATA compressed or not, records the module does not know come
-// back byte for byte, and nothing but zeros follows the new map.
+// back byte for byte, and nothing but zeros follows the new map. (Second
+// lines are left out: the order-lines grid holds them once the import form
+// switches them on.)
 TEST_F(EndToEndTest, SavingWritesTheMapBack) {
   ::setenv("SHEETPULL_TEST_SAVE_ON_ORDER", "1", 1);
   struct TCase {
@@ -113,8 +115,8 @@ TEST_F(EndToEndTest, SavingWritesTheMapBack) {
     WriteOrder(std::string("[Order]\nADRESSNAME = Kunde\nCANCOMPRESS = ") + c.canCompress +
                "\n"
                "[Lines]\n"
-               "Pos. | Stueck | Einheit | Bezeichnung1 | Einzelbetrag | SecondField\n"
-               "1 | 2 | Stk | Schraube | 0,15 | \"lang\\r\\ntext\"\n"
+               "Pos. | Stueck | Einheit | Bezeichnung1 | Einzelbetrag\n"
+               "1 | 2 | Stk | Schraube | 0,15\n"
                "2 | 1,5 | m | \"Kabel | grau\" | 2,30\n"
                "[Keys]\n"
                "EIGEN = \"50 % \\\"frei\\\"\\r\\nzwei\"\n"
@@ -127,7 +129,7 @@ TEST_F(EndToEndTest, SavingWritesTheMapBack) {
     EXPECT_EQ(run.status, 0) << run.out << run.err;
     for (const char* part : {"\"moduleMessages\": [6065, 6067, 6067, 6070]", "\"action\": \"WRITE\"",
                              "\"Pos.\": \"1\", \"Stueck\": \"2\", \"Einheit\": \"Stk\", \"Bezeichnung1\": \"Schraube\"",
-                             "\"Einzelbetrag\": \"0,15\"", "\"SecondField\": \"lang\\r\\ntext\"",
+                             "\"Einzelbetrag\": \"0,15\"",
                              "\"Bezeichnung1\": \"Kabel | grau\"", "\"key\": \"CalcFileName\""})
       EXPECT_NE(run.out.find(part), std::string::npos) << part << "\n" << run.out;
     const std::string sent = Map(".sent"), returned = Map(".returned");
@@ -159,13 +161,14 @@ TEST_F(EndToEndTest, AShorterMapIsFollowedByZeros) {
 // was, and the module can still be closed.
 TEST_F(EndToEndTest, AMapTooLargeForTheSectionIsRefused) {
   ::setenv("SHEETPULL_TEST_SAVE_ON_ORDER", "1", 1);
-  // Header (27 bytes) and the record line (13 + n bytes): 999,990 bytes, so
+  // Header (28 bytes) and the record line (17 + n bytes): 999,990 bytes, so
   // the records a save adds cannot fit.
-  WriteOrder("[Keys]\nFUELLUNG = " + std::string(999950, 'x') + "\n");
-  const TProgramRun run = RunProgram(SP_ORDERHOST_PATH, HostArguments({"--close-when", report_}));
-  EXPECT_EQ(run.status, 3) << run.out << run.err;
-  EXPECT_NE(run.out.find("Section: unchanged\nACTION: (none)\n"), std::string::npos) << run.out;
-  EXPECT_EQ(Map(".returned"), Map(".sent"));
+  WriteOrder("[Keys]\nFUELLUNG = " + std::string(999945, 'x') + "\n");
+  const TProgramRun run = RunProgram(SP_ORDERHOST_PATH, HostArguments({"--close-when", report_, "--timeout", "20000"}));
+  const std::string shown = run.out.substr(0, 400) + run.err;
+  EXPECT_EQ(run.status, 3) << shown;
+  EXPECT_NE(run.out.find("Section: unchanged\nACTION: (none)\n"), std::string::npos) << shown;
+  EXPECT_TRUE(Map(".returned") == Map(".sent"));
   EXPECT_EQ(TextEnd(Map(".sent")), 999990u);
 }
 
