@@ -14,22 +14,13 @@
 #include "platform/process.h"
 #include "platform/sharedsection.h"
 #include "support/text1252.h"
+#include "testing/map_image.h"
 #include "testing/pipe_test_support.h"
 #include "testing/program_run.h"
 #include "testing/section_names.h"
 
 namespace sp::testing {
 namespace {
-
-// The line of the map text that holds the first record `ident`.
-std::string RecordLine(const std::string& image, const std::string& ident) {
-  const size_t start = image.find("\r\n\"" + ident + "\",");
-  if (start == std::string::npos) return "";
-  return image.substr(start + 2, image.find("\r\n", start + 2) - start - 2);
-}
-
-// Where the map's text ends: the first NUL.
-size_t TextEnd(const std::string& image) { return std::min(image.find('\0'), image.size()); }
 
 class EndToEndTest : public PipeTest {
  protected:

@@ -11,6 +11,7 @@
 #include "platform/filesys.h"
 #include "platform/process.h"
 #include "platform/sharedsection.h"
+#include "testing/map_image.h"
 #include "testing/pipe_test_support.h"
 #include "testing/program_run.h"
 #include "testing/section_names.h"
@@ -31,13 +32,6 @@ constexpr const char* kOrder =
     "[Keys]\n"
     "KUNDENFELD = \"50 % \\\"frei\\\"\\r\\nzwei\"\n"
     "ROH[A] = \"\\x00\\x01\\xff\"\n";
-
-// The line of the map text that holds the record `ident`.
-std::string RecordLine(const std::string& image, const std::string& ident) {
-  const size_t start = image.find("\r\n\"" + ident + "\",");
-  if (start == std::string::npos) return "";
-  return image.substr(start + 2, image.find("\r\n", start + 2) - start - 2);
-}
 
 class OrderHostTest : public PipeTest {
  protected:
@@ -95,8 +89,7 @@ TEST_F(OrderHostTest, TheModuleWritesTheMapBack) {
     EXPECT_EQ(RecordLine(returned, ident), RecordLine(sent, ident)) << ident;
   }
   EXPECT_NE(RecordLine(returned, "ACTION"), "");
-  const size_t end = returned.find('\0');
-  EXPECT_EQ(returned.find_first_not_of('\0', end), std::string::npos);
+  EXPECT_EQ(returned.find_first_not_of('\0', TextEnd(returned)), std::string::npos);
 }
 
 TEST_F(OrderHostTest, JsonForMachines) {
