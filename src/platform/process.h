@@ -20,6 +20,19 @@ bool ProcessRunning(int pid);
 // when it was killed, -1 when it is not our child).
 int WaitProcess(int pid);
 
+// Without waiting: true when the process has ended (it is reaped, and
+// `exitStatus` is set as WaitProcess gives it), false while it runs.
+bool ProcessEnded(int pid, int& exitStatus);
+
+// Asks a process to end (SIGTERM), so it can close as it would when its
+// window is closed. False when there is no such process.
+bool AskProcessToEnd(int pid);
+// Ends a process at once (SIGKILL). False when there is no such process.
+bool KillProcess(int pid);
+
+// The running program's process number.
+int ProcessId();
+
 // Leaves the starting program's session and output (a new session; standard
 // input and output on the null device), so a helper program outlives the
 // program that started it and holds none of its files open.

@@ -22,4 +22,10 @@ TTerminationSignals::TTerminationSignals() {
 
 TTerminationSignals::~TTerminationSignals() { ::close(fd_); }
 
+int TTerminationSignals::TakeRequest() {
+  signalfd_siginfo info;
+  if (::read(fd_, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) return 0;
+  return static_cast<int>(info.ssi_signo);
+}
+
 }  // namespace sp

@@ -17,6 +17,9 @@ class TTerminationSignals {
   TTerminationSignals& operator=(const TTerminationSignals&) = delete;
 
   int Fd() const { return fd_; }
+  // Takes one request that has arrived and gives its signal number; 0 when
+  // none is waiting. Never blocks.
+  int TakeRequest();
 
  private:
   int fd_;

@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <signal.h>
 #include <unistd.h>
+
+#include "platform/clock.h"
+#include "platform/signals.h"
 
 namespace sp {
 namespace {
@@ -35,6 +39,56 @@ TEST(Process, StatusRunningAndFailedStart) {
   const int failing = StartProcess("/bin/sh", {"-c", "exit 3"});
   EXPECT_EQ(WaitProcess(failing), 3);
   EXPECT_NE(ExecutablePath().find("platform_tests"), std::string::npos);
+}
+
+// Polls ProcessEnded for up to 10 s (a hang detector, not a timing check).
+int EndStatus(int pid) {
+  int status = -2;
+  for (int i = 0; i < 1000 && !ProcessEnded(pid, status); ++i) SleepMs(10);
+  return status;
+}
+
+TEST(Process, EndedAskedToEndAndKilled) {
+  struct TCase {
+    const char* script;
+    bool (*stop)(int);
+    int status;
+  };
+  const TCase cases[] = {
+      {"exit 4", nullptr, 4},
+      {"trap 'exit 7' TERM; : > \"$0\"; while :; do sleep 0.05; done", AskProcessToEnd, 7},
+      {"trap '' TERM; : > \"$0\"; while :; do sleep 0.05; done", KillProcess, 128 + SIGKILL},
+  };
+  const std::string ready = "/tmp/sp_process_ready_" + std::to_string(::getpid());
+  for (const auto& c : cases) {
+    std::remove(ready.c_str());
+    const int pid = StartProcess("/bin/sh", {"-c", c.script, ready});
+    ASSERT_GT(pid, 0);
+    int status = -2;
+    if (c.stop) {
+      // The shell has set its trap once the file exists.
+      for (int i = 0; i < 1000 && !std::ifstream(ready).good(); ++i) SleepMs(10);
+      EXPECT_FALSE(ProcessEnded(pid, status)) << c.script;
+      EXPECT_TRUE(c.stop(pid));
+    }
+    EXPECT_EQ(EndStatus(pid), c.status) << c.script;
+  }
+  std::remove(ready.c_str());
+  EXPECT_FALSE(AskProcessToEnd(0));
+  EXPECT_FALSE(KillProcess(-1));
+}
+
+TEST(Termination, RequestsAreTakenAndNotPassedOnToStartedPrograms) {
+  TTerminationSignals signals;
+  EXPECT_EQ(signals.TakeRequest(), 0);
+  ASSERT_EQ(::raise(SIGTERM), 0);
+  EXPECT_EQ(signals.TakeRequest(), SIGTERM);
+  EXPECT_EQ(signals.TakeRequest(), 0);
+  // A program started now may still be asked to end.
+  const int pid = StartProcess("/bin/sh", {"-c", "while :; do sleep 0.05; done"});
+  ASSERT_GT(pid, 0);
+  EXPECT_TRUE(AskProcessToEnd(pid));
+  EXPECT_EQ(EndStatus(pid), 128 + SIGTERM);
 }
 
 }  // namespace
