@@ -14,4 +14,5 @@ sheetpull_core_library(sp_support
     iniitems.cpp
     fastini.cpp
     settings.cpp
+    rtftext.cpp
   DEPS sp_platform)
