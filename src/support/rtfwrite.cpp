@@ -53,16 +53,19 @@ std::string TextToRtf(std::string_view text) {
 std::string AppendRtfParagraph(std::string_view rtf, std::string_view paragraph) {
   const std::string text = RtfToText(rtf);
   const bool needsBreak = !text.empty() && !EndsWithLineBreak(text);
+  const std::string wanted = text + (needsBreak ? "\r\n" : "") + std::string(paragraph);
   const size_t end = RtfDocumentEnd(rtf);
-  if (end == std::string_view::npos) {
-    return TextToRtf(text + (needsBreak ? "\r\n" : "") + std::string(paragraph));
+  if (end != std::string_view::npos) {
+    std::string result(rtf.substr(0, end));
+    if (needsBreak) result += kParagraphBreak;
+    result += kPlainParagraph;
+    AppendEscaped(result, paragraph);
+    result += rtf.substr(end);
+    // A document whose outermost group is itself a destination (or hidden
+    // some other way) would swallow the paragraph.
+    if (RtfToText(result) == RtfToText(TextToRtf(wanted))) return result;
   }
-  std::string result(rtf.substr(0, end));
-  if (needsBreak) result += kParagraphBreak;
-  result += kPlainParagraph;
-  AppendEscaped(result, paragraph);
-  result += rtf.substr(end);
-  return result;
+  return TextToRtf(wanted);
 }
 
 }  // namespace sp

@@ -12,8 +12,10 @@
 // before the brace that closes the document, after a paragraph break unless
 // the document's text is empty or already ends with a line break, and starts
 // with the default paragraph and character formatting. A text that is not a
-// complete RTF document (plain text, or a document cut before its end) is
-// rebuilt with TextToRtf from its plain text, the paragraph after it.
+// complete RTF document (plain text, or a document cut before its end), and a
+// document whose reading would not show the paragraph (its outermost group
+// is a destination), is rebuilt with TextToRtf from its plain text, the
+// paragraph after it.
 //
 // Pure; any thread; never raises.
 #pragma once
