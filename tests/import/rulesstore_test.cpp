@@ -14,6 +14,7 @@
 #include "support/text1252.h"
 #include "support/texttools.h"
 #include "testing/scratch_folder.h"
+#include "testing/store_text.h"
 
 namespace sp {
 namespace {
@@ -90,16 +91,7 @@ class RulesStoreTest : public ::testing::Test {
 TEST_F(RulesStoreTest, WritesTheStoreFormOfTheTable) {
   TRulesStore store(StorePath());
   ASSERT_TRUE(store.SaveRulesForLayout(LayoutKey(""), "abc"));
-  EXPECT_EQ(StoreBytes(),
-            "\"@@FILE VERSION@@\",\"251\"\r\n"
-            "\"@@TABLEDEF START@@\"\r\n"
-            "\"DATA=Blob,0,\"\"DATA\"\",\"\"\"\",10,Data,\"\"\"\"\"\r\n"
-            "\"HASH=String,50,\"\"HASH\"\",\"\"\"\",50,Data,\"\"\"\"\"\r\n"
-            "\"@@INDEXDEF START@@\"\r\n"
-            "\"@@INDEXDEF END@@\"\r\n"
-            "\"@@TABLEDEF END@@\"\r\n"
-            "\"DATA\",\"HASH\",\r\n"
-            "\"A)V8\",\"D41D8CD98F00B204E9800998ECF8427E\",\r\n");
+  EXPECT_EQ(StoreBytes(), kOneEntryStoreText);
 }
 
 TEST_F(RulesStoreTest, LayoutsWithTheSameSheetNamesShareTheirRules) {
