@@ -59,6 +59,9 @@ class TRtfReader {
  public:
   explicit TRtfReader(std::string_view text) : text_(text) { groups_.push_back({}); }
   std::string Run();
+  // After Run: the offset of the brace that closed the outermost group, npos
+  // when the document was cut before it.
+  size_t End() const { return end_; }
 
  private:
   void OpenGroup();
@@ -78,6 +81,7 @@ class TRtfReader {
   int overflow_ = 0;  // groups opened beyond kMaxRtfDepth, passed over
   int pendingSkip_ = 0;
   bool ended_ = false;
+  size_t end_ = std::string_view::npos;
   std::string out_;
 };
 
@@ -124,7 +128,10 @@ void TRtfReader::CloseGroup() {
   // The outermost group ends the document; text after it is not part of it.
   if (groups_.size() <= 2) {
     ended_ = groups_.size() == 2;
-    if (groups_.size() == 2) groups_.pop_back();
+    if (ended_) {
+      end_ = pos_ - 1;
+      groups_.pop_back();
+    }
     return;
   }
   groups_.pop_back();
@@ -248,6 +255,15 @@ bool IsRtf(std::string_view text) { return TrimLeft(text).substr(0, 5) == "{\\rt
 std::string RtfToText(std::string_view text) {
   if (!IsRtf(text)) return std::string(text);
   return TRtfReader(TrimLeft(text)).Run();
+}
+
+size_t RtfDocumentEnd(std::string_view text) {
+  if (!IsRtf(text)) return std::string_view::npos;
+  const std::string_view document = TrimLeft(text);
+  TRtfReader reader(document);
+  reader.Run();
+  if (reader.End() == std::string_view::npos) return std::string_view::npos;
+  return text.size() - document.size() + reader.End();
 }
 
 }  // namespace sp

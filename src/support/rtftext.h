@@ -29,4 +29,9 @@ bool IsRtf(std::string_view text);
 
 std::string RtfToText(std::string_view text);
 
+// The offset in `text` of the "}" that closes the document's outermost
+// group, so that a writer can add to the document before it; npos when the
+// text is not RTF or the document is cut before that brace.
+size_t RtfDocumentEnd(std::string_view text);
+
 }  // namespace sp

@@ -15,4 +15,5 @@ sheetpull_core_library(sp_support
     fastini.cpp
     settings.cpp
     rtftext.cpp
+    rtfwrite.cpp
   DEPS sp_platform)
