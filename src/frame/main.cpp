@@ -1,4 +1,5 @@
 // sheetpull: the module program the host starts for one order.
+#include <QApplication>
 #include <QSocketNotifier>
 #include <memory>
 #include <string>
@@ -10,7 +11,7 @@
 #include "hostlink/clientconnect.h"
 #include "hostlink/hostconnection.h"
 #include "platform/dispatcher.h"
-#include "platform/termination.h"
+#include "platform/signals.h"
 #include "support/settings.h"
 #include "support/text1252.h"
 #include "support/ui/messagebox.h"
@@ -18,6 +19,9 @@
 #include "support/ui/qtdispatcher.h"
 
 int main(int argc, char** argv) {
+  // Before the application starts any thread, so every thread keeps the
+  // termination requests blocked and the notifier below receives them.
+  sp::TTerminationSignals termination;
   sp::TModuleApplication app(argc, argv);
   sp::TModuleApplication::setApplicationDisplayName(QStringLiteral("Excel-Import"));
   sp::LoadRegionalSettings();
@@ -32,17 +36,18 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     auto form = std::make_unique<sp::TFFunction1>(sp::ParseModuleArguments(parameters));
-    // The loop ends when the last window, the main form, has closed.
-    std::unique_ptr<QSocketNotifier> termination;
-    if (const int fd = sp::InstallTerminationPipe(); fd >= 0) {
-      termination = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-      QObject::connect(termination.get(), &QSocketNotifier::activated, form.get(), [&form] {
-        if (sp::TakeTerminationRequests()) form->close();
-      });
-    }
+    // The loop ends when the last window, the main form, has closed. A
+    // request closes open dialogs first (a modal loop would keep the form
+    // from ending), then the form through its normal close chain.
+    QSocketNotifier requests(termination.Fd(), QSocketNotifier::Read);
+    QObject::connect(&requests, &QSocketNotifier::activated, form.get(), [&termination, &form] {
+      if (termination.TakeRequest() == 0) return;
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != form.get() && window->isModal() && window->isVisible()) window->close();
+      QMetaObject::invokeMethod(form.get(), &QWidget::close, Qt::QueuedConnection);
+    });
     form->show();
     status = app.exec();
-    termination.reset();
     form.reset();
   }
   sp::ReleaseHostConnection();
