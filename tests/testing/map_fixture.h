@@ -5,14 +5,11 @@
 #include <string>
 
 #include "datamap/memtable.h"
+#include "datamap/ordermap.h"
 
 namespace sp::testing {
 
-inline void DefineMapFields(TMemTable& table) {
-  table.AddField("Ident", TFieldType::ftString, 200);
-  table.AddField("ValueA", TFieldType::ftBlob);
-  table.AddField("ValueB", TFieldType::ftString, 200);
-}
+inline void DefineMapFields(TMemTable& table) { DefineOrderMapFields(table); }
 
 inline void DefineStoreFields(TMemTable& table) {
   table.AddField("DATA", TFieldType::ftBlob);
