@@ -3,7 +3,8 @@
 // ("BZK") equals a text exactly (case-sensitive, byte for byte). The
 // implementation over the host's database is TArticleTable
 // (import/articletable.h); tests give their own.
-// A lookup may raise; the transfer then goes on without article data.
+// A lookup may raise; the transfer then goes on without article data. The
+// transfer calls Close when its lookups are done.
 #pragma once
 
 #include <optional>
@@ -23,6 +24,9 @@ class IArticleLookup {
  public:
   virtual ~IArticleLookup() = default;
   virtual std::optional<TArticle> Find(TArticleField field, std::string_view text) = 0;
+  // Ends a run of lookups (one transfer): what was held for it is let go,
+  // and the next Find sees the table as it is then. Raises nothing.
+  virtual void Close() {}
 };
 
 }  // namespace sp

@@ -5,6 +5,7 @@
 #include <array>
 #include <unordered_map>
 
+#include "platform/clock.h"
 #include "support/files.h"
 #include "support/text1252.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr std::array<const char*, 2> kFieldNames = {"ARTN", "BZK"};  // by TArticleField
 constexpr int kBusyTimeoutMs = 5000;
+constexpr uint64_t kReadWindowMs = 100;
 
 std::string ColumnText(sqlite3_stmt* statement, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
@@ -78,6 +80,27 @@ struct TArticleTable::TImpl {
   std::string fileName;
   sqlite3* db = nullptr;
   std::array<TFieldLookup, 2> fields;
+  TStatement begin, commit;
+  bool reading = false;
+  uint64_t readingSince = 0;
+
+  void BeginRead() {
+    if (reading) return;
+    if (sqlite3_step(begin.handle) != SQLITE_DONE) {
+      sqlite3_reset(begin.handle);
+      FailLookup();
+    }
+    sqlite3_reset(begin.handle);
+    reading = true;
+    readingSince = TickCount();
+  }
+
+  void EndRead() {
+    if (!reading) return;
+    sqlite3_step(commit.handle);
+    sqlite3_reset(commit.handle);
+    reading = false;
+  }
 
   ~TImpl() { sqlite3_close(db); }
 
@@ -165,9 +188,11 @@ TArticleTable::TArticleTable(std::string_view connectPath) : impl_(std::make_uni
   sqlite3_db_config(impl_->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   impl_->PrepareField(TArticleField::ArticleNumber);
   impl_->PrepareField(TArticleField::ShortText);
+  impl_->Prepare("BEGIN", impl_->begin);
+  impl_->Prepare("COMMIT", impl_->commit);
 }
 
-TArticleTable::~TArticleTable() = default;
+TArticleTable::~TArticleTable() { Close(); }
 
 std::string TArticleTable::FileName(std::string_view connectPath) {
   return IncludeBackslash(connectPath) + "artikelmain.db";
@@ -180,11 +205,24 @@ bool TArticleTable::UsesIndex(TArticleField field) const {
 std::optional<TArticle> TArticleTable::Find(TArticleField field, std::string_view text) {
   TImpl::TFieldLookup& lookup = impl_->fields[static_cast<size_t>(field)];
   const std::string utf8 = AnsiToUtf8(text);
-  if (lookup.usesIndex) return impl_->Search(lookup, utf8);
-  if (!lookup.mapped) impl_->ReadMap(field, lookup);
-  const auto found = lookup.map.find(utf8);
-  if (found == lookup.map.end()) return std::nullopt;
-  return found->second;
+  if (!lookup.usesIndex) {
+    if (!lookup.mapped) impl_->ReadMap(field, lookup);
+    const auto found = lookup.map.find(utf8);
+    if (found == lookup.map.end()) return std::nullopt;
+    return found->second;
+  }
+  impl_->BeginRead();
+  std::optional<TArticle> article = impl_->Search(lookup, utf8);
+  if (TickCount() - impl_->readingSince >= kReadWindowMs) impl_->EndRead();
+  return article;
+}
+
+void TArticleTable::Close() {
+  impl_->EndRead();
+  for (TImpl::TFieldLookup& lookup : impl_->fields) {
+    lookup.map = {};
+    lookup.mapped = false;
+  }
 }
 
 }  // namespace sp

@@ -8,10 +8,13 @@
 // text, as SQLite does; texts cross here to and from Windows-1252.
 //
 // A field with a usable index of the file is searched through it with
-// statements prepared once; a field without one is read once, on its first
-// lookup, into a map. So one object answers from the table as it was when
-// it was opened or first read: open one per transfer. Nothing is ever
-// written to the file, no index created.
+// statements prepared once; a field without one is read once per run of
+// lookups, on its first lookup, into a map that Close drops. Lookups run in
+// read transactions of at most about 100 ms each (one lookup costs a lock,
+// a stat and a read of the file's header otherwise), and Close ends the
+// last one, so the host's writers wait no longer than that; in WAL mode
+// they do not wait at all. Nothing is ever written to the file, no index
+// created.
 //
 // Not thread-safe: one thread per object. Opening raises EDatabaseError
 // "Article table <file> cannot be opened: <reason>" when the file is
@@ -40,6 +43,7 @@ class TArticleTable : public IArticleLookup {
   TArticleTable& operator=(const TArticleTable&) = delete;
 
   std::optional<TArticle> Find(TArticleField field, std::string_view text) override;
+  void Close() override;
   // Whether lookups of `field` go through an index of the file.
   bool UsesIndex(TArticleField field) const;
 

@@ -132,10 +132,22 @@ void AddRows(const TRuleOnSheet& rule, int64_t first, int64_t last, int32_t rowC
   addOutside(last - std::max<int64_t>(first, int64_t{rowCount} + 1) + 1);
 }
 
+class TCloseGuard {
+ public:
+  explicit TCloseGuard(IArticleLookup& articles) : articles_(articles) {}
+  ~TCloseGuard() { articles_.Close(); }
+  TCloseGuard(const TCloseGuard&) = delete;
+  TCloseGuard& operator=(const TCloseGuard&) = delete;
+
+ private:
+  IArticleLookup& articles_;
+};
+
 }  // namespace
 
 TDXFDataStack BuildOrderLines(const std::vector<TImportRule>& rules, const TSheetTexts& texts,
                               IArticleLookup& articles, double taxRate) {
+  const TCloseGuard close(articles);
   const std::string tax = FormatFloat("00.00", taxRate);
   std::vector<std::unique_ptr<TSheetHeader>> headers(static_cast<size_t>(texts.SheetCount()));
   TLineCollector lines;

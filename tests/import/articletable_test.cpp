@@ -107,8 +107,12 @@ TEST_P(ArticleTableTest, LeavesTheFileAloneAndTheHostWriting) {
   ASSERT_TRUE(table.Find(TArticleField::ArticleNumber, "A-100"));
   ASSERT_TRUE(table.Find(TArticleField::ShortText, "Mutter"));
   EXPECT_EQ(Content(file), before);
+  // Closed, the table holds no lock (the write would fail as locked) and
+  // sees the host's changes.
+  table.Close();
   Execute(file, "INSERT INTO artikelmain (ID, ARTN, BZK, VKEU) VALUES (8, 'NEU', 'Neu', 1);");
-  EXPECT_TRUE(TArticleTable(folder_.Path()).Find(TArticleField::ArticleNumber, "NEU"));
+  EXPECT_TRUE(table.Find(TArticleField::ArticleNumber, "NEU"));
+  EXPECT_TRUE(table.Find(TArticleField::ShortText, "Neu"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, ArticleTableTest, ::testing::ValuesIn(kVariants),

@@ -21,6 +21,9 @@ class TFakeArticles : public IArticleLookup {
   std::vector<TRecord> records;
   bool fail = false;
   std::vector<std::pair<TArticleField, std::string>> asked;
+  int closed = 0;
+
+  void Close() override { ++closed; }
 
   std::optional<TArticle> Find(TArticleField field, std::string_view text) override {
     asked.emplace_back(field, text);
@@ -146,6 +149,7 @@ TEST_F(TransferTest, LineTakesEveryColumnAndItsArticle) {
       {TArticleField::ShortText, "Kabel"},
       {TArticleField::ShortText, "Mutter"}};
   EXPECT_EQ(articles_.asked, asked);
+  EXPECT_EQ(articles_.closed, 1);
 }
 
 TEST_F(TransferTest, APriceFromTheSheetStays) {
@@ -197,6 +201,7 @@ TEST_F(TransferTest, TaxAndPriceUseTheDecimalSeparatorInForce) {
 
 TEST_F(TransferTest, RowsBeyondTheMapsCapacityAreRefused) {
   EXPECT_THROW(Build({Rule("Liste", "1", "2000000000", "(Fix)")}), EImportError);
+  EXPECT_EQ(articles_.closed, 1);
   // Without fixed text the same range gives the sheet's rows only.
   EXPECT_EQ(Build({Rule("Liste", "8", "2000000000")}).Count(), 2u);
 }
