@@ -31,17 +31,6 @@ constexpr std::array<TGridTarget, 10> kTargets = {{
     {"Rabatt", &TDataLineStack::Rabatt},
 }};
 
-class TUpdateGuard {
- public:
-  explicit TUpdateGuard(TDataGridData& grid) : grid_(grid) { grid_.BeginUpdate(); }
-  ~TUpdateGuard() { grid_.EndUpdate(); }
-  TUpdateGuard(const TUpdateGuard&) = delete;
-  TUpdateGuard& operator=(const TUpdateGuard&) = delete;
-
- private:
-  TDataGridData& grid_;
-};
-
 }  // namespace
 
 void TDXFDataStack::FillGrid(TDataGridData& grid) const {
@@ -51,19 +40,25 @@ void TDXFDataStack::FillGrid(TDataGridData& grid) const {
     if (columns[i] < 0) return;
   }
   if (lines_.empty()) return;
-  TUpdateGuard update(grid);
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    if (i == 0) {
-      grid.Clear();
-    } else {
-      grid.AppendRow();
+  grid.BeginUpdate();
+  try {
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      if (i == 0) {
+        grid.Clear();
+      } else {
+        grid.AppendRow();
+      }
+      const TDataLineStack& line = lines_[i];
+      const int row = grid.FixedRows() + static_cast<int>(i);
+      grid.SetCell(0, row, line.Marker);
+      for (size_t t = 0; t < kTargets.size(); ++t) grid.SetCell(columns[t], row, line.*kTargets[t].Field);
+      grid.SetSecondLine(row, line.Langtext);
     }
-    const TDataLineStack& line = lines_[i];
-    const int row = grid.FixedRows() + static_cast<int>(i);
-    grid.SetCell(0, row, line.Marker);
-    for (size_t t = 0; t < kTargets.size(); ++t) grid.SetCell(columns[t], row, line.*kTargets[t].Field);
-    grid.SetSecondLine(row, line.Langtext);
+  } catch (...) {
+    grid.EndUpdate();  // a cell handler failed: the window still gets its repaint
+    throw;
   }
+  grid.EndUpdate();
 }
 
 }  // namespace sp

@@ -132,40 +132,34 @@ void AddRows(const TRuleOnSheet& rule, int64_t first, int64_t last, int32_t rowC
   addOutside(last - std::max<int64_t>(first, int64_t{rowCount} + 1) + 1);
 }
 
-class TCloseGuard {
- public:
-  explicit TCloseGuard(IArticleLookup& articles) : articles_(articles) {}
-  ~TCloseGuard() { articles_.Close(); }
-  TCloseGuard(const TCloseGuard&) = delete;
-  TCloseGuard& operator=(const TCloseGuard&) = delete;
-
- private:
-  IArticleLookup& articles_;
-};
-
 }  // namespace
 
 TDXFDataStack BuildOrderLines(const std::vector<TImportRule>& rules, const TSheetTexts& texts,
                               IArticleLookup& articles, double taxRate) {
-  const TCloseGuard close(articles);
   const std::string tax = FormatFloat("00.00", taxRate);
   std::vector<std::unique_ptr<TSheetHeader>> headers(static_cast<size_t>(texts.SheetCount()));
   TLineCollector lines;
-  for (const TImportRule& rule : rules) {
-    for (int32_t sheet = 0; sheet < texts.SheetCount(); ++sheet) {
-      if (texts.Caption(sheet) != rule[rcSheet]) continue;
-      int32_t first = RowNumber(rule[rcFromRow]);
-      int32_t last = RowNumber(rule[rcToRow]);
-      if (first == 0 && last == 0) continue;
-      if (first == 0) first = last;
-      if (last == 0) last = first;
-      if (last < first) continue;
-      std::unique_ptr<TSheetHeader>& header = headers[static_cast<size_t>(sheet)];
-      if (!header) header = std::make_unique<TSheetHeader>(texts, sheet);
-      const TRuleOnSheet ruleOnSheet(rule, texts, sheet, *header, articles, tax);
-      AddRows(ruleOnSheet, first, last, texts.RowCount(sheet), lines);
+  try {
+    for (const TImportRule& rule : rules) {
+      for (int32_t sheet = 0; sheet < texts.SheetCount(); ++sheet) {
+        if (texts.Caption(sheet) != rule[rcSheet]) continue;
+        int32_t first = RowNumber(rule[rcFromRow]);
+        int32_t last = RowNumber(rule[rcToRow]);
+        if (first == 0 && last == 0) continue;
+        if (first == 0) first = last;
+        if (last == 0) last = first;
+        if (last < first) continue;
+        std::unique_ptr<TSheetHeader>& header = headers[static_cast<size_t>(sheet)];
+        if (!header) header = std::make_unique<TSheetHeader>(texts, sheet);
+        const TRuleOnSheet ruleOnSheet(rule, texts, sheet, *header, articles, tax);
+        AddRows(ruleOnSheet, first, last, texts.RowCount(sheet), lines);
+      }
     }
+  } catch (...) {
+    articles.Close();
+    throw;
   }
+  articles.Close();
   return lines.Take();
 }
 

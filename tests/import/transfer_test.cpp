@@ -6,7 +6,7 @@
 
 #include "datagrid/griddata.h"
 #include "frame/orderlines.h"
-#include "support/formatting.h"
+#include "testing/decimal_separator.h"
 #include "import/workbook_fixture.h"
 
 namespace sp {
@@ -171,17 +171,6 @@ TEST_F(TransferTest, AFailingLookupKeepsTheLineWithoutArticle) {
   EXPECT_EQ(lines[0].Bezeichnung1, "Schraube");
 }
 
-class TDecimalSeparator {
- public:
-  explicit TDecimalSeparator(char separator) : saved_(FormatSettings().DecimalSeparator) {
-    FormatSettings().DecimalSeparator = separator;
-  }
-  ~TDecimalSeparator() { FormatSettings().DecimalSeparator = saved_; }
-
- private:
-  char saved_;
-};
-
 TEST_F(TransferTest, TaxAndPriceUseTheDecimalSeparatorInForce) {
   const struct {
     double rate;
@@ -191,7 +180,7 @@ TEST_F(TransferTest, TaxAndPriceUseTheDecimalSeparatorInForce) {
   } cases[] = {
       {19, ',', "19,00", "12,5"}, {7, ',', "07,00", "12,5"}, {7.5, '.', "07.50", "12.5"}, {0, ',', "00,00", "12,5"}};
   for (const auto& c : cases) {
-    const TDecimalSeparator separator(c.separator);
+    const DecimalSeparatorScope separator(c.separator);
     const TDXFDataStack lines = Build({FullRule("5", "5")}, c.rate);
     ASSERT_EQ(lines.Count(), 1u);
     EXPECT_EQ(lines[0].Steuer, c.tax) << c.rate;
