@@ -102,7 +102,8 @@ struct TArticleTable::TImpl {
     reading = false;
   }
 
-  ~TImpl() { sqlite3_close(db); }
+  // Runs before the statements are finalized; close_v2 waits for them.
+  ~TImpl() { sqlite3_close_v2(db); }
 
   [[noreturn]] void FailOpen(const std::string& reason) const {
     throw EDatabaseError("Article table " + fileName + " cannot be opened: " + reason);
