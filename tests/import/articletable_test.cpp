@@ -6,6 +6,8 @@
 #include <cctype>
 #include <fstream>
 
+#include "import/transfer.h"
+#include "import/workbook_fixture.h"
 #include "platform/filesys.h"
 #include "testing/scratch_folder.h"
 
@@ -148,6 +150,34 @@ TEST(ArticleTable, ABadDatabaseCannotBeOpened) {
       EXPECT_EQ(e.Message(), prefix + c.reason) << c.name;
     }
   }
+}
+
+// The transfer over a real table: Windows-1252 texts meet the file's UTF-8,
+// and one table serves two transfers with a host write between them.
+TEST(ArticleTable, ServesTransfers) {
+  TScratchFolder folder;
+  const std::string file = folder / "artikelmain.db";
+  Execute(file,
+          "CREATE TABLE artikelmain (ID INTEGER, ARTN TEXT, BZK TEXT, VKEU REAL);"
+          "CREATE INDEX i_artn ON artikelmain (ARTN);"
+          "INSERT INTO artikelmain VALUES (5, '\xC3\x84-1', 'x', 2.5), (6, 'B-2', 'D\xC3\xBC" "bel', 0.125);");
+  const TWorkbookFixture workbook({{"Liste", {{"\xC4-1", "Schraube"}, {"", "D\xFC" "bel"}, {"C-3", "Neu"}}}});
+  TImportRule rule;
+  rule[rcSheet] = "Liste";
+  rule[rcFromRow] = "1";
+  rule[rcToRow] = "3";
+  rule[rcArticleNumber] = "A";
+  rule[rcDescription1] = "B";
+  TArticleTable table(folder.Path());
+  const auto transfer = [&] {
+    std::vector<std::string> found;
+    const TDXFDataStack lines = BuildOrderLines({rule}, workbook.Texts(), table, 19);
+    for (size_t i = 0; i < lines.Count(); ++i) found.push_back(lines[i].Marker + lines[i].ID_Artikel + " " + lines[i].Einzelbetrag);
+    return found;
+  };
+  EXPECT_EQ(transfer(), (std::vector<std::string>{"*5 2,5", "*6 0,125", " "}));
+  Execute(file, "INSERT INTO artikelmain VALUES (7, 'C-3', 'Neu', 3);");
+  EXPECT_EQ(transfer(), (std::vector<std::string>{"*5 2,5", "*6 0,125", "*7 3"}));
 }
 
 }  // namespace
