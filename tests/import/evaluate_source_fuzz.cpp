@@ -1,6 +1,6 @@
 // Evaluates hostile rule texts as a source list against a small sheet and
 // checks what must hold for any text: no more items than pieces, a trimmed
-// result, and never the error value for a rule column that exists.
+// result, and no failure while evaluating.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -27,9 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   sp::TImportRule rule;
   rule[sp::rcDescription1] = text;
+  // Evaluating raises nothing for any text, so EvaluateSource never has to
+  // fall back to its error value (which a fixed text may still spell).
+  const sp::TSourceExpression expression(text, sp::TSheetHeader(Texts(), 0));
   for (const int32_t row : {-1, 0, 1, 2, 3, 4}) {
     const std::string value = sp::EvaluateSource(Texts(), 0, rule, "colbz1", row);
-    if (value == sp::kEvaluationError) std::abort();
+    if (value != expression.Evaluate(Texts(), 0, row)) std::abort();
     if (!value.empty() && (sp::IsBlank(static_cast<unsigned char>(value.front())) ||
                            sp::IsBlank(static_cast<unsigned char>(value.back())))) {
       std::abort();
