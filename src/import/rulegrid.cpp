@@ -4,6 +4,8 @@
 #include <array>
 #include <string_view>
 
+#include "support/text1252.h"
+
 namespace sp {
 
 namespace {
@@ -93,6 +95,20 @@ std::vector<TImportRule> RulesFromGrid(const TDataGridData& grid) {
     }
   }
   return rules;
+}
+
+std::string RuleEditorHelp(std::string_view fieldName, std::string_view internNote) {
+  if (SameText(fieldName, RuleFieldName(rcFromRow)) || SameText(fieldName, RuleFieldName(rcToRow))) {
+    return "Geben Sie <b>Start- b.z.w. End-Zeile</b> ein.";
+  }
+  if (SameText(fieldName, RuleFieldName(rcIgnoreWords))) {
+    return Ansi("Geben Sie einen durch Komma getrennten Text ein. Erscheint eines der Wörter in der Spalte "
+                "Bezeichnung1, wird die Zeile ignoriert.");
+  }
+  return Ansi("Geben Sie als Spaltenquelle die jeweiligen Spaltenköpfe aus Excel ein. Sie dürfen mehrere Spalten, "
+              "durch Komma getrennt angeben. <b>Leerzeichen</b> zwischen den Angaben sind <b>nicht erlaubt</b>. "
+              "Feste Werte müssen in Klammern stehen (Beispiel:  A( m³) ). ") +
+         std::string(internNote);
 }
 
 void RulesToGrid(const std::vector<TImportRule>& rules, TDataGridData& grid) {

@@ -4,6 +4,8 @@
 // Not thread-safe: the grid's owner thread only. Raises nothing.
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "datagrid/griddata.h"
@@ -26,5 +28,10 @@ std::vector<TImportRule> RulesFromGrid(const TDataGridData& grid);
 // Replaces the grid's data rows with one row per rule (one empty row when
 // there is none), as one bulk update that ends in column 1, row 1.
 void RulesToGrid(const std::vector<TImportRule>& rules, TDataGridData& grid);
+
+// The help text the rule editor box shows for a cell of the column named
+// `fieldName` (compared without regard to letter case): the row numbers, the
+// ignore words, or the source columns followed by the row's "intern" note.
+std::string RuleEditorHelp(std::string_view fieldName, std::string_view internNote);
 
 }  // namespace sp

@@ -113,5 +113,22 @@ TEST(RuleGrid, RulesAreFoundByFieldNameInAnyLetterCase) {
   EXPECT_EQ(rules[0][rcFromRow], "");
 }
 
+TEST(RuleGrid, EditorHelpFollowsTheColumn) {
+  const std::string rows = "Geben Sie <b>Start- b.z.w. End-Zeile</b> ein.";
+  const std::string words =
+      "Geben Sie einen durch Komma getrennten Text ein. Erscheint eines der W\xF6rter in der Spalte Bezeichnung1, "
+      "wird die Zeile ignoriert.";
+  const std::string sources =
+      "Geben Sie als Spaltenquelle die jeweiligen Spaltenk\xF6pfe aus Excel ein. Sie d\xFCrfen mehrere Spalten, "
+      "durch Komma getrennt angeben. <b>Leerzeichen</b> zwischen den Angaben sind <b>nicht erlaubt</b>. Feste Werte "
+      "m\xFCssen in Klammern stehen (Beispiel:  A( m\xB3) ). ";
+  const std::string note = "<br>Folgende Spalten wurden zuletzt markiert:<br><b><A href=\"B\">B</A>  ";
+  EXPECT_EQ(RuleEditorHelp("za", note), rows);
+  EXPECT_EQ(RuleEditorHelp("ZE", note), rows);
+  EXPECT_EQ(RuleEditorHelp("ColCond", note), words);
+  EXPECT_EQ(RuleEditorHelp("colbz1", note), sources + note);
+  EXPECT_EQ(RuleEditorHelp("colpos", ""), sources);
+}
+
 }  // namespace
 }  // namespace sp
