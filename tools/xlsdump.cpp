@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
       for (const auto& entry : row.Cols().Entries()) {
         references.Write(out, entry.Column, row.Index());
         out.Raw("\t");
-        out.CellText(entry.Cell.Value);
+        out.CellText(entry.Value);
         out.Raw("\n");
       }
   }

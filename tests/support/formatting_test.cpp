@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace sp {
@@ -23,6 +24,7 @@ TEST_F(Formatting, FloatToTextGeneralForm) {
     const char* text;
   } cases[] = {
       {0, "0"},
+      {-0.0, "0"},
       {1.5, "1,5"},
       {-2.25, "-2,25"},
       {100, "100"},
@@ -60,20 +62,47 @@ std::string GeneralFormOracle(double value) {
   return text + exponent;
 }
 
-TEST_F(Formatting, FloatToTextAgreesWithAnIndependentOracle) {
+// Doubles of every kind FloatToText meets: decimals as files hold them
+// (integers, prices, measurements of up to 17 digits at every scale), raw bit
+// patterns, and the neighbours of the powers of ten where the notation and
+// the digit count change. Quick ways for the common cases must not drift
+// from the rule anywhere among them.
+std::vector<double> OracleValues() {
   std::vector<double> values = {0.0001, 0.00009999, 1e-5, 0.1, 0.3, 2.675, 1.005, 99999999999999.9, 999999999999999.0,
                                 999999999999999.9, 1e15, 123456789012345.6, 0.1 + 0.2, 1.0 / 3, -2.5, 5e-324,
-                                1.7976931348623157e308, 4503599627370497.0};
-  uint64_t state = 88172645463325252ull;  // xorshift: numbers of every size, many with two decimals
-  for (int i = 0; i < 20000; ++i) {
+                                1.7976931348623157e308, 4503599627370497.0, 0.000123456789012345, 999999999999999.4,
+                                99999.99999999999, 0.30000000000000004, 1e-4 * (1 - 1e-16), 9007199254740993.0};
+  for (int power = -20; power <= 20; ++power) {
+    const double p = std::pow(10.0, power);
+    for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), -p})
+      for (int step = 0; step < 3; ++step) values.push_back(v), v = std::nextafter(v, 0.0);
+  }
+  uint64_t state = 88172645463325252ull;  // xorshift
+  auto next = [&state] {
     state ^= state << 13;
     state ^= state >> 7;
     state ^= state << 17;
-    const double scale = std::pow(10.0, static_cast<int>(state % 24) - 8);
-    values.push_back(static_cast<double>(static_cast<int64_t>(state >> 11) % 10000000) / 100 * scale);
-    values.push_back(static_cast<double>(state >> 11) / 9007199254740992.0 * scale);
+    return state;
+  };
+  for (int i = 0; i < 100000; ++i) {
+    const double scale = std::pow(10.0, static_cast<int>(next() % 24) - 8);
+    values.push_back(static_cast<double>(static_cast<int64_t>(next() >> 11) % 10000000) / 100 * scale);
+    values.push_back(static_cast<double>(next() >> 11) / 9007199254740992.0 * scale);
+    // An integer of 1 to 17 digits with 0 to 18 decimals, either sign.
+    const uint64_t digits = next() % 17 + 1;
+    const double integer = static_cast<double>(next() % static_cast<uint64_t>(std::pow(10.0, digits)));
+    const double decimal = integer / std::pow(10.0, static_cast<int>(next() % 19));
+    if (decimal != 0) values.push_back(next() % 2 ? decimal : -decimal);  // "%.15g" shows the sign of -0
+    double bits;
+    const uint64_t pattern = next();
+    std::memcpy(&bits, &pattern, sizeof bits);
+    if (std::isfinite(bits)) values.push_back(bits);
   }
-  for (double v : values) ASSERT_EQ(FloatToText(v), GeneralFormOracle(v)) << v;
+  return values;
+}
+
+TEST_F(Formatting, FloatToTextAgreesWithAnIndependentOracle) {
+  for (double v : OracleValues()) ASSERT_EQ(FloatToText(v), GeneralFormOracle(v)) << std::hexfloat << v;
 }
 
 TEST_F(Formatting, TextToFloatUsesTheSeparatorInForce) {
