@@ -110,14 +110,19 @@ std::u16string AnsiToUtf16(std::string_view ansi) {
 }
 
 std::string Utf16ToAnsi(std::u16string_view utf16) {
-  std::string out;
-  out.reserve(utf16.size());
+  std::string out(utf16.size(), '\0');
+  char* o = out.data();
   for (size_t i = 0; i < utf16.size(); ++i) {
     const char16_t u = utf16[i];
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {  // the same number in both
+      *o++ = static_cast<char>(u);
+      continue;
+    }
     // A surrogate pair is one character outside the code page: one "?".
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) ++i;
-    out += (u >= 0xD800 && u <= 0xDFFF) ? '?' : ToAnsiOrQuestion(u);
+    *o++ = (u >= 0xD800 && u <= 0xDFFF) ? '?' : ToAnsiOrQuestion(u);
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <string>
 #include <vector>
 
 namespace sp {
@@ -234,6 +236,51 @@ TEST_F(Formatting, DateTimeToTextAndBack) {
   EXPECT_DOUBLE_EQ(back, t);
   for (const char* bad : {"", "31.02.2024", "05.03.2024 25:00", "05.03.2024x", "abc", "5", "1.2.3.4"})
     EXPECT_FALSE(TextToDateTime(bad, back)) << bad;
+}
+
+// The C library's calendar as an independent oracle for the default formats:
+// the date, then the time of day rounded to the millisecond and shown in
+// whole seconds, the time alone on day 0.
+std::string DateTimeOracle(double value) {
+  auto days = static_cast<int64_t>(std::trunc(value));
+  int64_t ms = std::llround(std::fabs(value - static_cast<double>(days)) * 86400000);
+  if (ms >= 86400000) {
+    ms -= 86400000;
+    days += value < 0 ? -1 : 1;
+  }
+  const std::time_t seconds = static_cast<std::time_t>(days - 25569) * 86400;  // 25569: 01.01.1970
+  std::tm date{};
+  gmtime_r(&seconds, &date);
+  char text[64];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(ms / 3600000), static_cast<int>(ms / 60000 % 60),
+                static_cast<int>(ms / 1000 % 60));
+  if (days == 0) return text;
+  const std::string time = text;
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d", date.tm_mday, date.tm_mon + 1, date.tm_year + 1900);
+  return ms == 0 ? std::string(text) : text + (" " + time);
+}
+
+TEST_F(Formatting, DateTimeToTextAgreesWithTheCLibrary) {
+  std::vector<double> values = {0, 1, -1, 0.5, -0.5, 0.99999999, 1.999999999, 60, 61, 45366.5, 2958465.99999,
+                                -693593.5, 36526, 1e-9};
+  uint64_t state = 2463534242ull;  // xorshift
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    return state;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const double day = static_cast<double>(static_cast<int64_t>(next() % 3652059) - 693593);  // 01.01.0001 to 31.12.9999
+    const double second = static_cast<double>(next() % 86400) / 86400;
+    values.push_back(day);
+    values.push_back(day + second);  // whole seconds, as files hold them
+    values.push_back(day + static_cast<double>(next() % 1000000) / 1000000);
+  }
+  for (double v : values) {
+    if (!InCalendar(v)) continue;
+    ASSERT_EQ(DateTimeToText(v), DateTimeOracle(v)) << std::hexfloat << v;
+  }
 }
 
 }  // namespace

@@ -12,6 +12,18 @@ TEST(Text1252, EveryByteSurvivesUtf8AndUtf16RoundTrips) {
   EXPECT_EQ(Utf16ToAnsi(AnsiToUtf16(all)), all);
 }
 
+// Each UTF-16 unit outside the surrogates, alone and among others, gives the
+// byte the code page has for it or "?".
+TEST(Text1252, EveryUtf16UnitBecomesItsByteOrAQuestionMark) {
+  for (char32_t u = 0; u <= 0xFFFF; ++u) {
+    if (u >= 0xD800 && u <= 0xDFFF) continue;
+    const int byte = CodePointToAnsi(u);
+    const std::string expected(1, byte < 0 ? '?' : static_cast<char>(byte));
+    ASSERT_EQ(Utf16ToAnsi(std::u16string(1, static_cast<char16_t>(u))), expected) << static_cast<uint32_t>(u);
+    ASSERT_EQ(Utf16ToAnsi(u"x" + std::u16string(1, static_cast<char16_t>(u)) + u"\u00FC"), "x" + expected + "\xFC") << static_cast<uint32_t>(u);
+  }
+}
+
 TEST(Text1252, KnownCharacters) {
   EXPECT_EQ(AnsiToUtf8("\x80"), "\u20AC");
   EXPECT_EQ(AnsiToUtf8("M\xE4rz \xDF"), "M\u00E4rz \u00DF");
