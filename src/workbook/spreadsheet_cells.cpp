@@ -48,6 +48,11 @@ size_t JoinEqual(Element* first, size_t n, Join join) {
 
 int32_t CountAfter(int32_t index) { return index == INT32_MAX ? INT32_MAX : index + 1; }
 
+// Out of the way of the store's hot path.
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseIndex(int32_t index) {
+  throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
 }  // namespace
 
 // ---- TSpreadSheetCols -------------------------------------------------------
@@ -102,6 +107,11 @@ TSMICell& TSpreadSheetCols::Append(int32_t column, std::pmr::memory_resource& me
 TSMICell& TSpreadSheetCols::Obtain(int32_t column, std::pmr::memory_resource& memory) {
   if (count_ > 0) {
     const int32_t last = cells_[count_ - 1].Column;
+    if (last < column && count_ < capacity_) {  // the common case: the next cell to the right
+      TSMICell* cell = new (cells_ + count_++) TSMICell;
+      cell->Column = static_cast<uint16_t>(column);
+      return *cell;
+    }
     if (last == column) return cells_[count_ - 1];
     if (ordered_ && last > column) {
       if (TSMICell* found = Find(cells_, count_, column)) return *found;
@@ -182,9 +192,11 @@ TSpreadSheetRow& TSpreadSheetCells::ObtainRow(int32_t row) {
 void TSpreadSheetCells::SetCell(int32_t column, int32_t row, int32_t formatIndex, TAlignment alignment,
                                 const TCellValue& value) {
   if (value.IsNull()) return;
-  if (row < 0) throw EStringListError("List index out of bounds (" + std::to_string(row) + ")");
-  if (column < 0 || column > kLastColumn) throw EStringListError("List index out of bounds (" + std::to_string(column) + ")");
-  TSMICell& cell = ObtainRow(row).cols_.Obtain(column, *memory_);
+  if (row < 0) RaiseIndex(row);
+  if (column < 0 || column > kLastColumn) RaiseIndex(column);
+  // Cells mostly arrive row by row: the last row is tried first.
+  TSpreadSheetRow& target = !rows_.empty() && rows_.back().Index() == row ? rows_.back() : ObtainRow(row);
+  TSMICell& cell = target.cols_.Obtain(column, *memory_);
   cell.Value = value;
   cell.Alignment = alignment;
   cell.FormatIndex = formatIndex;
