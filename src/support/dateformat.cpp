@@ -59,12 +59,13 @@ void CivilFromDays(int64_t z, int& year, int& month, int& day) {
 // 1899-12-30 counted from 1970-01-01.
 const int64_t kEpochFrom1970 = DaysFromCivil(1899, 12, 30);
 
+// `value` in decimal, zeros in front up to `width` (at most 4) digits.
 void Pad(std::string& out, int value, int width) {
   char digits[16];
-  const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  const auto count = static_cast<int>(end - digits);
-  if (count < width) out.append(static_cast<size_t>(width - count), '0');
-  out.append(digits, static_cast<size_t>(count));
+  char* start = digits + 4;
+  char* const end = std::to_chars(start, digits + sizeof digits, value).ptr;
+  while (end - start < width && start > digits) *--start = '0';
+  out.append(start, static_cast<size_t>(end - start));
 }
 
 // A date-time in the calendar, taken apart once for all the fields of its patterns.

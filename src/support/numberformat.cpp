@@ -46,16 +46,17 @@ Digits SignificantDigits(double value) {
 // that decimal (two such decimals lie further apart than the reals that
 // round to one double). Such a decimal is an integer of at most 15 digits
 // over a power of ten; dividing the two exact doubles rounds correctly, so
-// the equality below proves the decimal reads back as `value`. False when
-// no candidate passes; the careful way then decides.
-bool ScaledDecimalText(double value, char separator, std::string& text) {
+// the equality below proves the decimal reads back as `value`. Writes the
+// text into `out` (room for 24 characters) and returns its length; 0 when
+// no candidate passes, and the careful way decides.
+size_t ScaledDecimalText(double value, char separator, char* out) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
   const double magnitude = std::fabs(value);
-  if (!(magnitude >= 1e-4 && magnitude < 1e15)) return false;
+  if (!(magnitude >= 1e-4 && magnitude < 1e15)) return 0;
   for (int decimals = 0; decimals < static_cast<int>(std::size(kPowers)); ++decimals) {
     const double scaled = magnitude * kPowers[decimals];
-    if (scaled >= 1e15) return false;
+    if (scaled >= 1e15) return 0;
     // Below 2^52 adding one half is exact, so this rounds half up.
     auto integer = static_cast<uint64_t>(scaled + 0.5);
     // The right count of decimals leaves `scaled` within a few units of its
@@ -64,23 +65,19 @@ bool ScaledDecimalText(double value, char separator, std::string& text) {
     if (static_cast<double>(integer) / kPowers[decimals] != magnitude) continue;
     int shown = decimals;
     for (; shown > 0 && integer % 10 == 0; --shown) integer /= 10;
+    // From the right: the decimals, the separator, the whole digits (at least one).
     char digits[24];
-    char* const end = std::to_chars(digits, digits + sizeof digits, integer).ptr;
-    const int whole = static_cast<int>(end - digits) - shown;  // digits before the separator
-    char out[48];
-    char* o = out;
-    if (value < 0) *o++ = '-';
-    if (whole > 0) o = std::copy(digits, digits + whole, o);
-    else *o++ = '0';
-    if (shown > 0) {
-      *o++ = separator;
-      if (whole < 0) o = std::fill_n(o, -whole, '0');
-      o = std::copy(digits + std::max(whole, 0), end, o);
-    }
-    text.assign(out, o);
-    return true;
+    char* p = digits + sizeof digits;
+    for (int i = 0; i < shown; ++i, integer /= 10) *--p = static_cast<char>('0' + integer % 10);
+    if (shown > 0) *--p = separator;
+    do *--p = static_cast<char>('0' + integer % 10);
+    while ((integer /= 10) > 0);
+    if (value < 0) *--p = '-';
+    const auto length = static_cast<size_t>(digits + sizeof digits - p);
+    std::memcpy(out, p, length);
+    return length;
   }
-  return false;
+  return 0;
 }
 
 }  // namespace
@@ -90,8 +87,8 @@ std::string FloatToText(double value) {
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
   if (value == 0) return "0";
   const char separator = FormatSettings().DecimalSeparator;
-  std::string quick;
-  if (ScaledDecimalText(value, separator, quick)) return quick;
+  char quick[24];
+  if (const size_t length = ScaledDecimalText(value, separator, quick)) return std::string(quick, length);
   const Digits d = SignificantDigits(value);
   std::string out = value < 0 ? "-" : "";
   if (d.exponent >= 15 || d.exponent < -4) {
