@@ -271,7 +271,8 @@ TEST_F(Formatting, DateTimeToTextAgreesWithTheCLibrary) {
     return state;
   };
   for (int i = 0; i < 20000; ++i) {
-    const double day = static_cast<double>(static_cast<int64_t>(next() % 3652059) - 693593);  // 01.01.0001 to 31.12.9999
+    // A day from 01.01.0001 to 31.12.9999.
+    const double day = static_cast<double>(static_cast<int64_t>(next() % 3652059) - 693593);
     const double second = static_cast<double>(next() % 86400) / 86400;
     values.push_back(day);
     values.push_back(day + second);  // whole seconds, as files hold them

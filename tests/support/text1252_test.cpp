@@ -19,7 +19,8 @@ TEST(Text1252, EveryUtf16UnitBecomesItsByteOrAQuestionMark) {
     if (u >= 0xD800 && u <= 0xDFFF) continue;
     const int byte = CodePointToAnsi(u);
     const char expected = byte < 0 ? '?' : static_cast<char>(byte);
-    ASSERT_EQ(Utf16ToAnsi(std::u16string(1, static_cast<char16_t>(u))), std::string(1, expected)) << static_cast<uint32_t>(u);
+    const std::u16string alone(1, static_cast<char16_t>(u));
+    ASSERT_EQ(Utf16ToAnsi(alone), std::string(1, expected)) << static_cast<uint32_t>(u);
     for (size_t at = 0; at < 5; ++at) {
       std::u16string text = u"wxyz\u00FCv";
       std::string ansi = "wxyz\xFCv";

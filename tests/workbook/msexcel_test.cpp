@@ -107,9 +107,10 @@ TEST(MSExcel, DecodesRkValues) {
 // A damaged MULRK may run past the last column the store holds: its cells up
 // to there stand, those beyond are dropped, and the load goes on.
 TEST(MSExcel, CellsBeyondTheLastColumnAreDropped) {
-  const std::string stream = Workbook(nullptr, {{"Blatt", [](TBiffBuilder& b) {
-                                                   b.Record(0x00BD, TBytes().U16(0).U16(65534).U16(0).U32(0x0A).U16(0).U32(0x07)
-                                                                        .U16(0).U32(0x02).U16(65535));
+  // Row 0 from column 65534: 2, 0,01 and 0, then row 1's A: 2.
+  const TBytes mulRk = TBytes().U16(0).U16(65534).U16(0).U32(0x0A).U16(0).U32(0x07).U16(0).U32(0x02).U16(65535);
+  const std::string stream = Workbook(nullptr, {{"Blatt", [&mulRk](TBiffBuilder& b) {
+                                                   b.Record(0x00BD, mulRk);
                                                    b.Rk(1, 0, 0, 0x0A);
                                                  }}});
   TMSExcel reader;
