@@ -20,6 +20,21 @@ class Formatting : public ::testing::Test {
   void TearDown() override { FormatSettings() = TFormatSettings(); }
 };
 
+// Repeatable pseudo-random numbers for the property checks.
+class XorShift {
+ public:
+  explicit XorShift(uint64_t seed) : state_(seed) {}
+  uint64_t operator()() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return state_;
+  }
+
+ private:
+  uint64_t state_;
+};
+
 TEST_F(Formatting, FloatToTextGeneralForm) {
   const struct {
     double value;
@@ -79,13 +94,7 @@ std::vector<double> OracleValues() {
     for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), -p})
       for (int step = 0; step < 3; ++step) values.push_back(v), v = std::nextafter(v, 0.0);
   }
-  uint64_t state = 88172645463325252ull;  // xorshift
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
+  XorShift next(88172645463325252ull);
   for (int i = 0; i < 100000; ++i) {
     const double scale = std::pow(10.0, static_cast<int>(next() % 24) - 8);
     values.push_back(static_cast<double>(static_cast<int64_t>(next() >> 11) % 10000000) / 100 * scale);
@@ -263,13 +272,7 @@ std::string DateTimeOracle(double value) {
 TEST_F(Formatting, DateTimeToTextAgreesWithTheCLibrary) {
   std::vector<double> values = {0, 1, -1, 0.5, -0.5, 0.99999999, 1.999999999, 60, 61, 45366.5, 2958465.99999,
                                 -693593.5, 36526, 1e-9};
-  uint64_t state = 2463534242ull;  // xorshift
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return state;
-  };
+  XorShift next(2463534242ull);
   for (int i = 0; i < 20000; ++i) {
     // A day from 01.01.0001 to 31.12.9999.
     const double day = static_cast<double>(static_cast<int64_t>(next() % 3652059) - 693593);
