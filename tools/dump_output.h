@@ -30,6 +30,17 @@ class TDumpOutput {
     std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
     used_ += bytes.size();
   }
+  // Up to kShort bytes, copied whole: cheaper than a call for the short
+  // pieces of a line.
+  static constexpr size_t kShort = 16;
+  void Short(const char (&bytes)[kShort], size_t length) {
+    std::memcpy(Room(kShort), bytes, kShort);
+    used_ += length;
+  }
+  void Char(char c) {
+    *Room(1) = c;
+    ++used_;
+  }
   // Windows-1252 text, as escaped UTF-8.
   void Escaped(std::string_view ansi);
   // sp::CellText of the value, as escaped UTF-8.

@@ -31,22 +31,35 @@ const char kHelp[] =
     "On a load failure the reader's error text goes to standard error and the\n"
     "exit status is 1; otherwise it is 0.\n";
 
-// "AB40": the column's name, kept per column, and the 1-based row.
+// "AB40\t", the start of a cell's line: the column's name, kept per column,
+// and the 1-based row, kept while the row lasts.
 class TReferences {
  public:
-  void Write(TDumpOutput& out, int32_t column, int32_t row) {
-    const auto key = static_cast<uint16_t>(column);  // all a column name depends on
-    if (key >= names_.size()) names_.resize(size_t{key} + 1);
-    std::string& name = names_[key];
-    if (name.empty()) name = sp::ExcelColumnName(column);
-    out.Raw(name);
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<int64_t>(row) + 1).ptr;
-    out.Raw(std::string_view(digits, static_cast<size_t>(end - digits)));
+  void Write(TDumpOutput& out, uint16_t column, int32_t row) {
+    if (column >= names_.size()) names_.resize(size_t{column} + 1);
+    TPiece& name = names_[column];
+    if (name.length == 0) name.Assign(sp::ExcelColumnName(column));
+    if (row != row_) {
+      row_ = row;
+      char* const end = std::to_chars(row_text_.bytes, row_text_.bytes + 15, static_cast<int64_t>(row) + 1).ptr;
+      *end = '\t';
+      row_text_.length = static_cast<uint8_t>(end + 1 - row_text_.bytes);
+    }
+    out.Short(name.bytes, name.length);
+    out.Short(row_text_.bytes, row_text_.length);
   }
 
  private:
-  std::vector<std::string> names_;
+  struct TPiece {
+    char bytes[TDumpOutput::kShort] = {};
+    uint8_t length = 0;
+    void Assign(std::string_view text) {
+      length = static_cast<uint8_t>(text.copy(bytes, sizeof bytes));
+    }
+  };
+  std::vector<TPiece> names_;
+  TPiece row_text_;
+  int32_t row_ = -1;
 };
 
 }  // namespace
@@ -79,9 +92,8 @@ int main(int argc, char** argv) {
     for (const sp::TSpreadSheetRow& row : sheet.Cells.Rows())
       for (const auto& entry : row.Cols().Entries()) {
         references.Write(out, entry.Column, row.Index());
-        out.Raw("\t");
-        out.CellText(entry.Cell.Value);
-        out.Raw("\n");
+        out.CellText(entry.Value);
+        out.Char('\n');
       }
   }
   return out.Flush() ? 0 : 1;

@@ -8,13 +8,13 @@
 # and sheetpull's ratios. The generated files stay in the work folder.
 # Usage: bench/workbook/run.sh BUILD_DIR [WORK_DIR] [RUNS]
 #   BUILD_DIR  a release build holding bench/workbook/workbook_bench
-#   WORK_DIR   default /work/main/fuzz-work/bench (never committed)
+#   WORK_DIR   where the generated workbooks stay; default BUILD_DIR/workbook-bench
 # Needs the tools of tools/packages/workbook.dev and the npm package xlsx
 # (NODE_PATH, default /work/scratch-workbook/node_modules).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "$1" && pwd)
-work=${2:-/work/main/fuzz-work/bench}
+work=${2:-$build/workbook-bench}
 runs=${3:-5}
 export NODE_PATH=${NODE_PATH:-/work/scratch-workbook/node_modules}
 mkdir -p "$work"

@@ -1,5 +1,6 @@
 // Dates and times: the calendar, date patterns, date-time text and parsing.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <ctime>
@@ -58,10 +59,31 @@ void CivilFromDays(int64_t z, int& year, int& month, int& day) {
 // 1899-12-30 counted from 1970-01-01.
 const int64_t kEpochFrom1970 = DaysFromCivil(1899, 12, 30);
 
+// `value` in decimal, zeros in front up to `width` (at most 4) digits.
 void Pad(std::string& out, int value, int width) {
-  std::string digits = std::to_string(value);
-  if (static_cast<int>(digits.size()) < width) out.append(static_cast<size_t>(width) - digits.size(), '0');
-  out += digits;
+  char digits[16];
+  char* start = digits + 4;
+  char* const end = std::to_chars(start, digits + sizeof digits, value).ptr;
+  while (end - start < width && start > digits) *--start = '0';
+  out.append(start, static_cast<size_t>(end - start));
+}
+
+// A date-time in the calendar, taken apart once for all the fields of its patterns.
+struct TDateParts {
+  int year, month, day, hour, minute, second, ms, weekday;
+  int64_t days, msOfDay;
+};
+
+TDateParts PartsOf(TDateTime value) {
+  TDateParts p;
+  SplitDateTime(value, p.days, p.msOfDay);
+  CivilFromDays(p.days + kEpochFrom1970, p.year, p.month, p.day);
+  p.hour = static_cast<int>(p.msOfDay / 3600000);
+  p.minute = static_cast<int>(p.msOfDay / 60000 % 60);
+  p.second = static_cast<int>(p.msOfDay / 1000 % 60);
+  p.ms = static_cast<int>(p.msOfDay % 1000);
+  p.weekday = static_cast<int>(((p.days + kEpochFrom1970 + 4) % 7 + 7) % 7);  // 1970-01-01: Thursday
+  return p;
 }
 
 char Upper(char c) { return static_cast<char>(UpperTable[static_cast<unsigned char>(c)]); }
@@ -70,28 +92,21 @@ bool StartsWithText(std::string_view text, size_t at, std::string_view word) {
   return at + word.size() <= text.size() && SameText(text.substr(at, word.size()), word);
 }
 
-void AppendDateTime(std::string& out, std::string_view pattern, TDateTime value, int depth);
+void AppendDateTime(std::string& out, std::string_view pattern, const TDateParts& parts, int depth);
 
 // Renders one pattern; `depth` stops patterns that name each other forever.
-void AppendDateTime(std::string& out, std::string_view pattern, TDateTime value, int depth) {
+void AppendDateTime(std::string& out, std::string_view pattern, const TDateParts& parts, int depth) {
   if (depth > 2) return;
   const TFormatSettings& fs = FormatSettings();
-  int year, month, day, hour, minute, second, ms;
-  DecodeDate(value, year, month, day);
-  DecodeTime(value, hour, minute, second, ms);
-  int64_t days, msOfDay;
-  SplitDateTime(value, days, msOfDay);
-  const int weekday = static_cast<int>(((days + kEpochFrom1970 + 4) % 7 + 7) % 7);  // 1970-01-01: Thursday
+  const auto [year, month, day, hour, minute, second, ms, weekday, days, msOfDay] = parts;
 
   bool twelveHour = false;
-  {
-    for (size_t i = 0; i < pattern.size(); ++i) {
-      if (IsPatternQuote(pattern[i])) {
-        i = PatternLiteralAt(pattern, i).next - 1;
-      } else if (StartsWithText(pattern, i, "am/pm") || StartsWithText(pattern, i, "a/p") ||
-                 StartsWithText(pattern, i, "ampm")) {
-        twelveHour = true;
-      }
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (IsPatternQuote(pattern[i])) {
+      i = PatternLiteralAt(pattern, i).next - 1;
+    } else if (Upper(pattern[i]) == 'A' && (StartsWithText(pattern, i, "am/pm") || StartsWithText(pattern, i, "a/p") ||
+                                            StartsWithText(pattern, i, "ampm"))) {
+      twelveHour = true;
     }
   }
   const int shownHour = twelveHour ? (hour % 12 == 0 ? 12 : hour % 12) : hour;
@@ -131,10 +146,10 @@ void AppendDateTime(std::string& out, std::string_view pattern, TDateTime value,
     };
     switch (u) {
       case 'C':
-        AppendDateTime(out, fs.ShortDateFormat, value, depth + 1);
+        AppendDateTime(out, fs.ShortDateFormat, parts, depth + 1);
         if (msOfDay != 0) {
           out += ' ';
-          AppendDateTime(out, fs.LongTimeFormat, value, depth + 1);
+          AppendDateTime(out, fs.LongTimeFormat, parts, depth + 1);
         }
         count = 1;
         break;
@@ -143,8 +158,8 @@ void AppendDateTime(std::string& out, std::string_view pattern, TDateTime value,
         else if (count == 2) Pad(out, day, 2);
         else if (count == 3) out += fs.ShortDayNames[weekday];
         else if (count == 4) out += fs.LongDayNames[weekday];
-        else if (count == 5) AppendDateTime(out, fs.ShortDateFormat, value, depth + 1);
-        else AppendDateTime(out, fs.LongDateFormat, value, depth + 1);
+        else if (count == 5) AppendDateTime(out, fs.ShortDateFormat, parts, depth + 1);
+        else AppendDateTime(out, fs.LongDateFormat, parts, depth + 1);
         count = std::min<size_t>(count, 6);
         break;
       case 'M':
@@ -177,7 +192,7 @@ void AppendDateTime(std::string& out, std::string_view pattern, TDateTime value,
         field(ms, 3);
         break;
       case 'T':
-        AppendDateTime(out, count >= 2 ? fs.LongTimeFormat : fs.ShortTimeFormat, value, depth + 1);
+        AppendDateTime(out, count >= 2 ? fs.LongTimeFormat : fs.ShortTimeFormat, parts, depth + 1);
         count = std::min<size_t>(count, 2);
         break;
       case '/':
@@ -319,18 +334,28 @@ bool InCalendar(TDateTime value) { return value > kMinDateTime && value < kMaxDa
 std::string FormatDateTime(std::string_view pattern, TDateTime value) {
   if (!InCalendar(value)) return FloatToText(value);
   std::string out;
-  AppendDateTime(out, pattern.empty() ? std::string_view("c") : pattern, value, 0);
+  AppendDateTime(out, pattern.empty() ? std::string_view("c") : pattern, PartsOf(value), 0);
   return out;
 }
 
 std::string DateTimeToText(TDateTime value) {
   if (!InCalendar(value)) return FloatToText(value);
   const TFormatSettings& fs = FormatSettings();
-  int64_t days, ms;
-  SplitDateTime(value, days, ms);
-  if (days == 0) return FormatDateTime(fs.LongTimeFormat, value);
-  std::string out = FormatDateTime(fs.ShortDateFormat, value);
-  if (ms != 0) out += ' ' + FormatDateTime(fs.LongTimeFormat, value);
+  const TDateParts parts = PartsOf(value);
+  // Each pattern as FormatDateTime renders it.
+  auto append = [&parts](std::string& out, std::string_view pattern) {
+    AppendDateTime(out, pattern.empty() ? std::string_view("c") : pattern, parts, 0);
+  };
+  std::string out;
+  if (parts.days == 0) {
+    append(out, fs.LongTimeFormat);
+    return out;
+  }
+  append(out, fs.ShortDateFormat);
+  if (parts.msOfDay != 0) {
+    out += ' ';
+    append(out, fs.LongTimeFormat);
+  }
   return out;
 }
 

@@ -3,8 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "support/formatting.h"
@@ -38,29 +40,44 @@ Digits SignificantDigits(double value) {
   return d;
 }
 
-// The quick way for the numbers files are full of. Between 1E-4 and 1E15 the
-// text is the 15-significant-digit decimal in fixed notation. When the
-// shortest decimal that reads back as the same double has at most 15
-// significant digits, it is that decimal: two different 15-digit decimals lie
-// further apart than the reals that round to one double. False otherwise.
-bool ShortFixedText(double value, char separator, std::string& text) {
+// The quick way for the numbers files are full of: between 1E-4 and 1E15
+// the text is the 15-significant-digit decimal in fixed notation, and when
+// some decimal of at most 15 significant digits reads back as `value`, it is
+// that decimal (two such decimals lie further apart than the reals that
+// round to one double). Such a decimal is an integer of at most 15 digits
+// over a power of ten; dividing the two exact doubles rounds correctly, so
+// the equality below proves the decimal reads back as `value`. Writes the
+// text into `out` (room for 24 characters) and returns its length; 0 when
+// no candidate passes, and the careful way decides.
+size_t ScaledDecimalText(double value, char separator, char* out) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                       1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
   const double magnitude = std::fabs(value);
-  if (!(magnitude >= 1e-4 && magnitude < 1e15)) return false;
-  char buffer[64];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-  if (result.ec != std::errc()) return false;
-  int significant = 0;
-  bool leading = true;
-  for (const char* p = buffer; p < result.ptr; ++p) {
-    if (*p < '0' || *p > '9' || (leading && *p == '0')) continue;
-    leading = false;
-    ++significant;
+  if (!(magnitude >= 1e-4 && magnitude < 1e15)) return 0;
+  for (int decimals = 0; decimals < static_cast<int>(std::size(kPowers)); ++decimals) {
+    const double scaled = magnitude * kPowers[decimals];
+    if (scaled >= 1e15) return 0;
+    // Below 2^52 adding one half is exact, so this rounds half up.
+    auto integer = static_cast<uint64_t>(scaled + 0.5);
+    // The right count of decimals leaves `scaled` within a few units of its
+    // last place of an integer; the test spares the division for the others.
+    if (std::fabs(scaled - static_cast<double>(integer)) > scaled * 0x1p-50) continue;
+    if (static_cast<double>(integer) / kPowers[decimals] != magnitude) continue;
+    int shown = decimals;
+    for (; shown > 0 && integer % 10 == 0; --shown) integer /= 10;
+    // From the right: the decimals, the separator, the whole digits (at least one).
+    char digits[24];
+    char* p = digits + sizeof digits;
+    for (int i = 0; i < shown; ++i, integer /= 10) *--p = static_cast<char>('0' + integer % 10);
+    if (shown > 0) *--p = separator;
+    do *--p = static_cast<char>('0' + integer % 10);
+    while ((integer /= 10) > 0);
+    if (value < 0) *--p = '-';
+    const auto length = static_cast<size_t>(digits + sizeof digits - p);
+    std::memcpy(out, p, length);
+    return length;
   }
-  if (significant > 15) return false;
-  text.assign(buffer, result.ptr);
-  const size_t point = text.find('.');
-  if (point != std::string::npos) text[point] = separator;
-  return true;
+  return 0;
 }
 
 }  // namespace
@@ -70,8 +87,8 @@ std::string FloatToText(double value) {
   if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
   if (value == 0) return "0";
   const char separator = FormatSettings().DecimalSeparator;
-  std::string quick;
-  if (ShortFixedText(value, separator, quick)) return quick;
+  char quick[24];
+  if (const size_t length = ScaledDecimalText(value, separator, quick)) return std::string(quick, length);
   const Digits d = SignificantDigits(value);
   std::string out = value < 0 ? "-" : "";
   if (d.exponent >= 15 || d.exponent < -4) {

@@ -1,6 +1,9 @@
 #include "support/text1252.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace sp {
 
@@ -109,15 +112,39 @@ std::u16string AnsiToUtf16(std::string_view ansi) {
   return out;
 }
 
+// Converts four units at `in` when each keeps its number in Windows-1252
+// (below 0x100 and outside 0x80..0x9F), as nearly every unit of Western
+// text does: one test for the four instead of one for each.
+bool FourKeepTheirNumber(const char16_t* in, char* out) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  uint64_t units;
+  std::memcpy(&units, in, sizeof units);
+  if (units & 0xFF00FF00FF00FF00u) return false;
+  // A lane of `c1` is zero exactly for a unit in 0x80..0x9F.
+  const uint64_t c1 = (units & 0x00E000E000E000E0u) ^ 0x0080008000800080u;
+  if ((c1 - 0x0001000100010001u) & ~c1 & 0x8000800080008000u) return false;
+  uint64_t bytes = (units | (units >> 8)) & 0x0000FFFF0000FFFFu;
+  bytes = (bytes | (bytes >> 16)) & 0xFFFFFFFFu;
+  const auto four = static_cast<uint32_t>(bytes);
+  std::memcpy(out, &four, sizeof four);
+  return true;
+}
+
 std::string Utf16ToAnsi(std::u16string_view utf16) {
-  std::string out;
-  out.reserve(utf16.size());
+  std::string out(utf16.size(), '\0');
+  char* o = out.data();
   for (size_t i = 0; i < utf16.size(); ++i) {
+    if (i + 4 <= utf16.size() && FourKeepTheirNumber(utf16.data() + i, o)) {
+      o += 4;
+      i += 3;
+      continue;
+    }
     const char16_t u = utf16[i];
     // A surrogate pair is one character outside the code page: one "?".
     if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) ++i;
-    out += (u >= 0xD800 && u <= 0xDFFF) ? '?' : ToAnsiOrQuestion(u);
+    *o++ = (u >= 0xD800 && u <= 0xDFFF) ? '?' : ToAnsiOrQuestion(u);
   }
+  out.resize(static_cast<size_t>(o - out.data()));
   return out;
 }
 

@@ -1,5 +1,7 @@
 #include "workbook/cell_value.h"
 
+#include <utility>
+
 namespace sp {
 
 namespace {
@@ -40,21 +42,8 @@ TCellValue TCellValue::Text(const TWideText& text) noexcept {
   return Make(TValueKind::Text, text.rep_);
 }
 
-TCellValue::TCellValue(const TCellValue& other) noexcept : payload_{other.payload_[0], other.payload_[1]}, kind_(other.kind_) {
-  TWideText::Retain(TextRep());
-}
-
-TCellValue::TCellValue(TCellValue&& other) noexcept : payload_{other.payload_[0], other.payload_[1]}, kind_(other.kind_) {
-  other.kind_ = TValueKind::Null;
-}
-
-TCellValue& TCellValue::operator=(const TCellValue& other) noexcept {
-  TWideText::Retain(other.TextRep());
-  DropText();
-  payload_[0] = other.payload_[0];
-  payload_[1] = other.payload_[1];
-  kind_ = other.kind_;
-  return *this;
+TCellValue TCellValue::Text(TWideText&& text) noexcept {
+  return Make(TValueKind::Text, std::exchange(text.rep_, nullptr));
 }
 
 TCellValue& TCellValue::operator=(TCellValue&& other) noexcept {
@@ -67,12 +56,6 @@ TCellValue& TCellValue::operator=(TCellValue&& other) noexcept {
   }
   return *this;
 }
-
-TWideText::Rep* TCellValue::TextRep() const noexcept {
-  return kind_ == TValueKind::Text ? Load<TWideText::Rep*>(payload_) : nullptr;
-}
-
-void TCellValue::DropText() noexcept { TWideText::Release(TextRep()); }
 
 int32_t TCellValue::AsInteger() const noexcept { return kind_ == TValueKind::Integer ? Load<int32_t>(payload_) : 0; }
 

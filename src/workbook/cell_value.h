@@ -26,11 +26,24 @@ class TCellValue {
   static TCellValue DateTime(double value) noexcept;
   static TCellValue Boolean(bool value) noexcept;
   static TCellValue Text(const TWideText& text) noexcept;
+  static TCellValue Text(TWideText&& text) noexcept;  // takes the text's hold over
   static TCellValue Text(std::u16string_view text) { return Text(TWideText(text)); }
 
-  TCellValue(const TCellValue& other) noexcept;
-  TCellValue(TCellValue&& other) noexcept;
-  TCellValue& operator=(const TCellValue& other) noexcept;
+  // Inline: the store copies values a million times for a big sheet.
+  TCellValue(const TCellValue& other) noexcept : payload_{other.payload_[0], other.payload_[1]}, kind_(other.kind_) {
+    TWideText::Retain(TextRep());
+  }
+  TCellValue(TCellValue&& other) noexcept : payload_{other.payload_[0], other.payload_[1]}, kind_(other.kind_) {
+    other.kind_ = TValueKind::Null;
+  }
+  TCellValue& operator=(const TCellValue& other) noexcept {
+    TWideText::Retain(other.TextRep());
+    DropText();
+    payload_[0] = other.payload_[0];
+    payload_[1] = other.payload_[1];
+    kind_ = other.kind_;
+    return *this;
+  }
   TCellValue& operator=(TCellValue&& other) noexcept;
   ~TCellValue() { DropText(); }
 
@@ -48,8 +61,15 @@ class TCellValue {
  private:
   template <typename T>
   static TCellValue Make(TValueKind kind, T value) noexcept;
-  TWideText::Rep* TextRep() const noexcept;
-  void DropText() noexcept;
+  TWideText::Rep* TextRep() const noexcept {
+    if (kind_ != TValueKind::Text) return nullptr;
+    TWideText::Rep* rep;
+    std::memcpy(&rep, payload_, sizeof rep);
+    return rep;
+  }
+  void DropText() noexcept {
+    if (kind_ == TValueKind::Text) TWideText::Release(TextRep());
+  }
 
   uint32_t payload_[2];  // int32, bool, double bits or the text's block pointer
   TValueKind kind_;

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -123,12 +124,18 @@ class TMSExcel : public TCustomMSExcel {
   void DeliverNumber(int32_t row, int32_t column, int32_t formatIndex, double value);
   void DeliverRk(int32_t row, int32_t column, int32_t formatIndex, uint32_t rk);
   TAlignment AlignmentOf(int32_t formatIndex) const;
-  // A BIFF8 string's characters at `at`, after its flags byte (and its
-  // rich-text and phonetic counts, when the flags announce them).
-  TWideText UnicodeString(Body body, size_t flagsAt, size_t count) const;
+  // Up to `count` characters of a string in the body, as many as it holds.
+  // The view shows chars_, valid until the next of these calls.
+  // Code-page characters at `at`:
+  std::u16string_view AnsiChars(Body body, size_t at, size_t count);
+  // A BIFF8 string whose flags byte stands at `flagsAt` (followed by its
+  // rich-text and phonetic counts when the flags announce them):
+  std::u16string_view UnicodeChars(Body body, size_t flagsAt, size_t count);
+  // The one or the other, as the version writes its strings:
+  std::u16string_view StringChars(Body body, size_t at, size_t count);
   // The text of a text cell, sharing the characters of an equal text met
   // before: workbooks without an SST repeat their texts cell by cell.
-  TWideText Pooled(const TWideText& text);
+  TWideText Pooled(std::u16string_view text);
 
   std::vector<uint8_t> body_;  // the current record's body, reused
   int32_t maxRow_ = -1;
@@ -139,7 +146,15 @@ class TMSExcel : public TCustomMSExcel {
   uint64_t bytesRead_ = 0;
   int32_t nameIndex_ = -1;  // sheet-name entry of the current worksheet
   std::unordered_map<uint32_t, int32_t> nameByOffset_;
-  std::unordered_map<std::u16string_view, TWideText> textPool_;  // keys view the values' characters
+  // Equal characters, compared as bytes (faster than character by character).
+  struct TSameChars {
+    bool operator()(std::u16string_view a, std::u16string_view b) const noexcept {
+      return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
+    }
+  };
+  std::u16string chars_;  // the characters of the string read last
+  // Keys view the values' characters.
+  std::unordered_map<std::u16string_view, TWideText, std::hash<std::u16string_view>, TSameChars> textPool_;
 };
 
 class TMSExcelX : public TCustomMSExcel {

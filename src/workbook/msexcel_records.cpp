@@ -52,36 +52,44 @@ double RkNumber(uint32_t rk) {
   return rk & 1 ? value / 100 : value;
 }
 
-// 8-bit characters (the ANSI code page), as many of `count` as the body holds.
-TWideText AnsiString(const uint8_t* data, size_t length, size_t at, size_t count) {
-  if (at >= length) return {};
-  count = std::min(count, length - at);
-  return TWideText(AnsiToUtf16(std::string_view(reinterpret_cast<const char*>(data + at), count)));
-}
-
 }  // namespace
 
-TWideText TMSExcel::UnicodeString(Body body, size_t flagsAt, size_t count) const {
+std::u16string_view TMSExcel::AnsiChars(Body body, size_t at, size_t count) {
+  chars_.clear();
+  if (at >= body.length) return {};
+  count = std::min(count, body.length - at);
+  chars_.resize(count);
+  for (size_t i = 0; i < count; ++i) chars_[i] = static_cast<char16_t>(AnsiToCodePoint(body.data[at + i]));
+  return chars_;
+}
+
+std::u16string_view TMSExcel::UnicodeChars(Body body, size_t flagsAt, size_t count) {
   if (flagsAt >= body.length) return {};
   const uint8_t flags = body.data[flagsAt];
   size_t at = flagsAt + 1;
   if (flags & 0x08) at += 2;  // count of formatting runs
   if (flags & 0x04) at += 4;  // size of the phonetic block
-  if (!(flags & 0x01)) return AnsiString(body.data, body.length, at, count);
+  if (!(flags & 0x01)) return AnsiChars(body, at, count);
+  chars_.clear();
   if (at >= body.length) return {};
   count = std::min(count, (body.length - at) / 2);
-  std::u16string text(count, u'\0');
-  for (size_t i = 0; i < count; ++i) text[i] = static_cast<char16_t>(Le16(body.data + at + 2 * i));
-  return TWideText(text);
+  chars_.resize(count);
+  for (size_t i = 0; i < count; ++i) chars_[i] = static_cast<char16_t>(Le16(body.data + at + 2 * i));
+  return chars_;
 }
 
-TWideText TMSExcel::Pooled(const TWideText& text) {
+std::u16string_view TMSExcel::StringChars(Body body, size_t at, size_t count) {
+  return IsBiff8() ? UnicodeChars(body, at, count) : AnsiChars(body, at, count);
+}
+
+TWideText TMSExcel::Pooled(std::u16string_view text) {
   // Bounded, so that a workbook of distinct texts does not grow the pool
   // beyond its use.
   constexpr size_t kPoolLimit = 100000;
-  if (const auto found = textPool_.find(text.View()); found != textPool_.end()) return found->second;
-  if (textPool_.size() < kPoolLimit) textPool_.emplace(text.View(), text);
-  return text;
+  if (const auto found = textPool_.find(text); found != textPool_.end()) return found->second;
+  TWideText made(text);
+  if (textPool_.size() < kPoolLimit) textPool_.emplace(made.View(), made);
+  return made;
 }
 
 TAlignment TMSExcel::AlignmentOf(int32_t formatIndex) const {
@@ -148,13 +156,12 @@ void TMSExcel::ReadStringResult(int32_t row, int32_t column, int32_t formatIndex
   const Body body{body_.data(), next.Length};
   if (next.Type == kString2) {
     if (body.length < 1) return;
-    Deliver(row, column, 0, TCellValue::Text(Pooled(AnsiString(body.data, body.length, 1, body.data[0]))), alignment);
+    Deliver(row, column, 0, TCellValue::Text(Pooled(AnsiChars(body, 1, body.data[0]))), alignment);
     return;
   }
   if (body.length < 2) return;
   const size_t count = Le16(body.data);
-  const TWideText text = IsBiff8() ? UnicodeString(body, 2, count) : AnsiString(body.data, body.length, 2, count);
-  Deliver(row, column, formatIndex, TCellValue::Text(Pooled(text)), alignment);
+  Deliver(row, column, formatIndex, TCellValue::Text(Pooled(StringChars(body, 2, count))), alignment);
 }
 
 void TMSExcel::HandleFormula(Body body, TRecordInput& input) {
@@ -204,7 +211,7 @@ bool TMSExcel::HandleRecord(const TRecordHeader& header, Body body, TRecordInput
       return true;
     case kLabel2:
       if (n >= 8)
-        Deliver(row(), column(), d[5] >> 6, TCellValue::Text(Pooled(AnsiString(d, n, 8, d[7]))), MapAlignment(d[6]));
+        Deliver(row(), column(), d[5] >> 6, TCellValue::Text(Pooled(AnsiChars(body, 8, d[7]))), MapAlignment(d[6]));
       return true;
     case kBoolErr2:
       if (n >= 9) {
@@ -248,8 +255,7 @@ bool TMSExcel::HandleRecord(const TRecordHeader& header, Body body, TRecordInput
       if (n >= 8) {
         const int32_t formatIndex = Le16(d + 4);
         const size_t count = Le16(d + 6);
-        const TWideText text = IsBiff8() ? UnicodeString(body, 8, count) : AnsiString(d, n, 8, count);
-        Deliver(row(), column(), formatIndex, TCellValue::Text(Pooled(text)), AlignmentOf(formatIndex));
+        Deliver(row(), column(), formatIndex, TCellValue::Text(Pooled(StringChars(body, 8, count))), AlignmentOf(formatIndex));
       }
       return true;
     case kLabelSst:
@@ -264,7 +270,7 @@ bool TMSExcel::HandleRecord(const TRecordHeader& header, Body body, TRecordInput
       return true;
     case kBoundSheet:
       if (n >= (IsBiff8() ? 8u : 7u)) {
-        const TWideText name = IsBiff8() ? UnicodeString(body, 7, d[6]) : AnsiString(d, n, 7, d[6]);
+        const TWideText name(StringChars(body, 7, d[6]));
         const uint32_t offset = Le32(d);
         nameByOffset_.emplace(offset, sheetNames_.Add(name, static_cast<int32_t>(offset)));
       }
@@ -283,9 +289,9 @@ bool TMSExcel::HandleRecord(const TRecordHeader& header, Body body, TRecordInput
       return true;
     case kFormat:
       if (IsBiff8() && n >= 5) {
-        SetFormat(Le16(d), std::u16string(UnicodeString(body, 4, Le16(d + 2)).View()));
+        SetFormat(Le16(d), std::u16string(UnicodeChars(body, 4, Le16(d + 2))));
       } else if (!IsBiff8() && n >= 3) {
-        SetFormat(Le16(d), std::u16string(AnsiString(d, n, 3, d[2]).View()));
+        SetFormat(Le16(d), std::u16string(AnsiChars(body, 3, d[2])));
       }
       return true;
     case kColInfo:

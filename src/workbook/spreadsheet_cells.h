@@ -13,6 +13,11 @@
 // storing quadratic. Reads are const but may do that ordering: the store is
 // not thread-safe, not even for concurrent readers.
 //
+// Columns run from 0 to 65535, which no workbook format reaches (BIFF has
+// 256 columns, the XML formats 16384); only a damaged file names one beyond,
+// and SetCell refuses it like a negative index. Sixteen bits keep a stored
+// cell at sixteen bytes.
+//
 // RowCount and ColCount are 1 + the highest row and column of any stored
 // cell while AutoExpand is on (the default); with AutoExpand off they are the
 // bounds last declared through SetDeclaredBounds. Not thread-safe.
@@ -21,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
+#include <span>
 #include <vector>
 
 #include "workbook/cell_arena.h"
@@ -31,53 +37,59 @@ namespace sp {
 enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 // One stored cell. FormatIndex is the cell's XF index in the workbook, -1
-// when its record carries none. Assignment copies all three fields.
-// Sixteen bytes: the alignment sits in the value's tail padding, which
-// saves a sixth of a big sheet's memory.
+// when its record carries none; Column is the cell's column. Assignment
+// copies all four fields. Sixteen bytes: the alignment and the column sit in
+// the value's tail padding, which saves a fifth of a big sheet's memory.
 struct TSMICell {
   [[no_unique_address]] TCellValue Value;
   TAlignment Alignment = taLeftJustify;
+  uint16_t Column = 0;
   int32_t FormatIndex = -1;
 };
 static_assert(sizeof(TSMICell) == 16);
 
-// The cells of one row, in column order.
+// The cells of one row, in column order. The cells live in the arena of the
+// store that owns the row.
 class TSpreadSheetCols {
  public:
-  struct TEntry {
-    int32_t Column;
-    TSMICell Cell;
-  };
+  TSpreadSheetCols() = default;
+  TSpreadSheetCols(TSpreadSheetCols&& other) noexcept;
+  TSpreadSheetCols& operator=(TSpreadSheetCols&& other) noexcept;
+  ~TSpreadSheetCols();
 
   // The length of the row seen as a list indexed by column: 1 + the highest
   // column holding a cell, 0 when none does.
   int32_t Count() const;
   // The cell at `column`; nullptr for an empty entry or a column outside the list.
   const TSMICell* Items(int32_t column) const;
-  const std::pmr::vector<TEntry>& Entries() const;
+  // The stored cells, in column order.
+  std::span<const TSMICell> Entries() const;
 
  private:
   friend class TSpreadSheetCells;
-  friend class TSpreadSheetRow;
-  explicit TSpreadSheetCols(std::pmr::memory_resource* memory) : entries_(memory) {}
-  // The cell to write at `column` (>= 0).
-  TSMICell& Obtain(int32_t column);
+  // The cell to write at `column` (0..65535).
+  TSMICell& Obtain(int32_t column, std::pmr::memory_resource& memory);
+  TSMICell& Append(int32_t column, std::pmr::memory_resource& memory);
+  void Reserve(uint32_t capacity, std::pmr::memory_resource& memory);
   void Order() const;
 
-  mutable std::pmr::vector<TEntry> entries_;
-  mutable bool ordered_ = true;
+  TSMICell* cells_ = nullptr;
+  mutable uint32_t count_ = 0;
+  uint32_t capacity_ : 31 = 0;
+  mutable uint32_t ordered_ : 1 = 1;
 };
 
+// A row that holds cells: its 0-based index and its cells.
 class TSpreadSheetRow {
  public:
-  TSpreadSheetRow(int32_t index, std::pmr::memory_resource* memory) : index_(index), cols_(memory) {}
+  explicit TSpreadSheetRow(int32_t index) : index_(index) {}
   int32_t Index() const { return index_; }
   const TSpreadSheetCols& Cols() const { return cols_; }
 
  private:
   friend class TSpreadSheetCells;
-  int32_t index_;
   TSpreadSheetCols cols_;
+  int32_t index_;
 };
 
 class TSpreadSheetCells {
@@ -108,13 +120,16 @@ class TSpreadSheetCells {
   int32_t DeclaredRowCount() const { return declaredRowCount_; }
   int32_t DeclaredColCount() const { return declaredColCount_; }
   // Records the bounds a reader declared; with AutoExpand off they become
-  // RowCount and ColCount.
+  // RowCount and ColCount. Into an empty store, room for the declared rows
+  // is made ahead (up to BIFF's 65536), so the row list is not regrown.
   void SetDeclaredBounds(int32_t rowCount, int32_t colCount);
   bool AutoExpand() const { return autoExpand_; }
   void SetAutoExpand(bool on) { autoExpand_ = on; }
 
  private:
   TSpreadSheetRow& ObtainRow(int32_t row);
+  // How many cells a new row makes room for: as many as the row before it spans.
+  uint32_t WidthHint() const;
   void Order() const;
 
   // The rows' cell lists live in the arena, freed whole by Clear. Declared

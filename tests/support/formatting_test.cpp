@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
 #include <vector>
 
 namespace sp {
@@ -17,12 +20,28 @@ class Formatting : public ::testing::Test {
   void TearDown() override { FormatSettings() = TFormatSettings(); }
 };
 
+// Repeatable pseudo-random numbers for the property checks.
+class XorShift {
+ public:
+  explicit XorShift(uint64_t seed) : state_(seed) {}
+  uint64_t operator()() {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 7;
+    state_ ^= state_ << 17;
+    return state_;
+  }
+
+ private:
+  uint64_t state_;
+};
+
 TEST_F(Formatting, FloatToTextGeneralForm) {
   const struct {
     double value;
     const char* text;
   } cases[] = {
       {0, "0"},
+      {-0.0, "0"},
       {1.5, "1,5"},
       {-2.25, "-2,25"},
       {100, "100"},
@@ -60,20 +79,41 @@ std::string GeneralFormOracle(double value) {
   return text + exponent;
 }
 
-TEST_F(Formatting, FloatToTextAgreesWithAnIndependentOracle) {
+// Doubles of every kind FloatToText meets: decimals as files hold them
+// (integers, prices, measurements of up to 17 digits at every scale), raw bit
+// patterns, and the neighbours of the powers of ten where the notation and
+// the digit count change. Quick ways for the common cases must not drift
+// from the rule anywhere among them.
+std::vector<double> OracleValues() {
   std::vector<double> values = {0.0001, 0.00009999, 1e-5, 0.1, 0.3, 2.675, 1.005, 99999999999999.9, 999999999999999.0,
                                 999999999999999.9, 1e15, 123456789012345.6, 0.1 + 0.2, 1.0 / 3, -2.5, 5e-324,
-                                1.7976931348623157e308, 4503599627370497.0};
-  uint64_t state = 88172645463325252ull;  // xorshift: numbers of every size, many with two decimals
-  for (int i = 0; i < 20000; ++i) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    const double scale = std::pow(10.0, static_cast<int>(state % 24) - 8);
-    values.push_back(static_cast<double>(static_cast<int64_t>(state >> 11) % 10000000) / 100 * scale);
-    values.push_back(static_cast<double>(state >> 11) / 9007199254740992.0 * scale);
+                                1.7976931348623157e308, 4503599627370497.0, 0.000123456789012345, 999999999999999.4,
+                                99999.99999999999, 0.30000000000000004, 1e-4 * (1 - 1e-16), 9007199254740993.0};
+  for (int power = -20; power <= 20; ++power) {
+    const double p = std::pow(10.0, power);
+    for (double v : {p, std::nextafter(p, 0.0), std::nextafter(p, 1e300), -p})
+      for (int step = 0; step < 3; ++step) values.push_back(v), v = std::nextafter(v, 0.0);
   }
-  for (double v : values) ASSERT_EQ(FloatToText(v), GeneralFormOracle(v)) << v;
+  XorShift next(88172645463325252ull);
+  for (int i = 0; i < 100000; ++i) {
+    const double scale = std::pow(10.0, static_cast<int>(next() % 24) - 8);
+    values.push_back(static_cast<double>(static_cast<int64_t>(next() >> 11) % 10000000) / 100 * scale);
+    values.push_back(static_cast<double>(next() >> 11) / 9007199254740992.0 * scale);
+    // An integer of 1 to 17 digits with 0 to 18 decimals, either sign.
+    const uint64_t digits = next() % 17 + 1;
+    const double integer = static_cast<double>(next() % static_cast<uint64_t>(std::pow(10.0, digits)));
+    const double decimal = integer / std::pow(10.0, static_cast<int>(next() % 19));
+    if (decimal != 0) values.push_back(next() % 2 ? decimal : -decimal);  // "%.15g" shows the sign of -0
+    double bits;
+    const uint64_t pattern = next();
+    std::memcpy(&bits, &pattern, sizeof bits);
+    if (std::isfinite(bits)) values.push_back(bits);
+  }
+  return values;
+}
+
+TEST_F(Formatting, FloatToTextAgreesWithAnIndependentOracle) {
+  for (double v : OracleValues()) ASSERT_EQ(FloatToText(v), GeneralFormOracle(v)) << std::hexfloat << v;
 }
 
 TEST_F(Formatting, TextToFloatUsesTheSeparatorInForce) {
@@ -205,6 +245,46 @@ TEST_F(Formatting, DateTimeToTextAndBack) {
   EXPECT_DOUBLE_EQ(back, t);
   for (const char* bad : {"", "31.02.2024", "05.03.2024 25:00", "05.03.2024x", "abc", "5", "1.2.3.4"})
     EXPECT_FALSE(TextToDateTime(bad, back)) << bad;
+}
+
+// The C library's calendar as an independent oracle for the default formats:
+// the date, then the time of day rounded to the millisecond and shown in
+// whole seconds, the time alone on day 0.
+std::string DateTimeOracle(double value) {
+  auto days = static_cast<int64_t>(std::trunc(value));
+  int64_t ms = std::llround(std::fabs(value - static_cast<double>(days)) * 86400000);
+  if (ms >= 86400000) {
+    ms -= 86400000;
+    days += value < 0 ? -1 : 1;
+  }
+  const std::time_t seconds = static_cast<std::time_t>(days - 25569) * 86400;  // 25569: 01.01.1970
+  std::tm date{};
+  gmtime_r(&seconds, &date);
+  char text[64];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", static_cast<int>(ms / 3600000), static_cast<int>(ms / 60000 % 60),
+                static_cast<int>(ms / 1000 % 60));
+  if (days == 0) return text;
+  const std::string time = text;
+  std::snprintf(text, sizeof text, "%02d.%02d.%04d", date.tm_mday, date.tm_mon + 1, date.tm_year + 1900);
+  return ms == 0 ? std::string(text) : text + (" " + time);
+}
+
+TEST_F(Formatting, DateTimeToTextAgreesWithTheCLibrary) {
+  std::vector<double> values = {0, 1, -1, 0.5, -0.5, 0.99999999, 1.999999999, 60, 61, 45366.5, 2958465.99999,
+                                -693593.5, 36526, 1e-9};
+  XorShift next(2463534242ull);
+  for (int i = 0; i < 20000; ++i) {
+    // A day from 01.01.0001 to 31.12.9999.
+    const double day = static_cast<double>(static_cast<int64_t>(next() % 3652059) - 693593);
+    const double second = static_cast<double>(next() % 86400) / 86400;
+    values.push_back(day);
+    values.push_back(day + second);  // whole seconds, as files hold them
+    values.push_back(day + static_cast<double>(next() % 1000000) / 1000000);
+  }
+  for (double v : values) {
+    if (!InCalendar(v)) continue;
+    ASSERT_EQ(DateTimeToText(v), DateTimeOracle(v)) << std::hexfloat << v;
+  }
 }
 
 }  // namespace

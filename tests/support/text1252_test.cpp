@@ -12,6 +12,25 @@ TEST(Text1252, EveryByteSurvivesUtf8AndUtf16RoundTrips) {
   EXPECT_EQ(Utf16ToAnsi(AnsiToUtf16(all)), all);
 }
 
+// Each UTF-16 unit outside the surrogates, alone and at each place among
+// others, gives the byte the code page has for it or "?".
+TEST(Text1252, EveryUtf16UnitBecomesItsByteOrAQuestionMark) {
+  for (char32_t u = 0; u <= 0xFFFF; ++u) {
+    if (u >= 0xD800 && u <= 0xDFFF) continue;
+    const int byte = CodePointToAnsi(u);
+    const char expected = byte < 0 ? '?' : static_cast<char>(byte);
+    const std::u16string alone(1, static_cast<char16_t>(u));
+    ASSERT_EQ(Utf16ToAnsi(alone), std::string(1, expected)) << static_cast<uint32_t>(u);
+    for (size_t at = 0; at < 5; ++at) {
+      std::u16string text = u"wxyz\u00FCv";
+      std::string ansi = "wxyz\xFCv";
+      text[at] = static_cast<char16_t>(u);
+      ansi[at] = expected;
+      ASSERT_EQ(Utf16ToAnsi(text), ansi) << static_cast<uint32_t>(u) << " at " << at;
+    }
+  }
+}
+
 TEST(Text1252, KnownCharacters) {
   EXPECT_EQ(AnsiToUtf8("\x80"), "\u20AC");
   EXPECT_EQ(AnsiToUtf8("M\xE4rz \xDF"), "M\u00E4rz \u00DF");

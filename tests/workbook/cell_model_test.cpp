@@ -124,9 +124,17 @@ TEST(SpreadSheetCells, CountsFollowTheStoredCells) {
 
   EXPECT_THROW(cells.SetCell(-1, 0, 0, taLeftJustify, TCellValue::Integer(1)), EStringListError);
   EXPECT_THROW(cells.SetCell(0, -1, 0, taLeftJustify, TCellValue::Integer(1)), EStringListError);
+  // Beyond any format's columns: only a damaged file names such a cell.
+  EXPECT_THROW(cells.SetCell(65536, 0, 0, taLeftJustify, TCellValue::Integer(1)), EStringListError);
+  cells.SetCell(65535, 7, 0, taLeftJustify, TCellValue::Integer(2));
+  EXPECT_EQ(cells.GetCell(65535, 7).AsInteger(), 2);
+  EXPECT_EQ(cells.Cell(65535, 7)->Column, 65535);
+  EXPECT_EQ(cells.ColCount(), 65536);
+  EXPECT_TRUE(cells.GetCell(65536 + 5, 7).IsNull());  // no wrap-around to column 5
 
   cells.SetDeclaredBounds(1, 1);  // does not shrink while AutoExpand is on
   EXPECT_EQ(cells.RowCount(), 8);
+  EXPECT_EQ(cells.ColCount(), 65536);
   cells.SetAutoExpand(false);
   cells.SetDeclaredBounds(2, 3);
   EXPECT_EQ(cells.RowCount(), 2);
@@ -149,7 +157,7 @@ TEST(SpreadSheetCells, CellsArrivingOutOfOrderAreOrderedAndTheLastWriteWins) {
   std::vector<std::string> seen;
   for (const TSpreadSheetRow& row : cells.Rows())
     for (const auto& entry : row.Cols().Entries())
-      seen.push_back(ExcelCellReference(entry.Column, row.Index()) + "=" + CellText(entry.Cell.Value));
+      seen.push_back(ExcelCellReference(entry.Column, row.Index()) + "=" + CellText(entry.Value));
   EXPECT_EQ(seen, (std::vector<std::string>{"A1=5", "C1=2", "B3=4", "D3=6", "A6=3"}));
   EXPECT_EQ(cells.Row(2)->Cols().Count(), 4);
   EXPECT_EQ(cells.Row(1), nullptr);

@@ -31,7 +31,7 @@ std::string TextAt(const TMSExcel& reader, int32_t sheet, const std::string& ref
   const TSpreadSheetCells& cells = reader.Sheets().Sheet(sheet).Cells;
   for (const TSpreadSheetRow& row : cells.Rows())
     for (const auto& entry : row.Cols().Entries())
-      if (ExcelCellReference(entry.Column, row.Index()) == ref) return AnsiToUtf8(CellText(entry.Cell.Value));
+      if (ExcelCellReference(entry.Column, row.Index()) == ref) return AnsiToUtf8(CellText(entry.Value));
   return "<none>";
 }
 

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int32_t i = 0; i < reader.Sheets().Count(); ++i) {
     const sp::TSpreadSheetCells& cells = reader.Sheets().Sheet(i).Cells;
     for (const sp::TSpreadSheetRow& row : cells.Rows())
-      for (const auto& entry : row.Cols().Entries()) total += sp::CellText(entry.Cell.Value).size();
+      for (const auto& entry : row.Cols().Entries()) total += sp::CellText(entry.Value).size();
     total += static_cast<size_t>(cells.GetCell(0, 0).Kind() == sp::TValueKind::Null);
   }
   return total == SIZE_MAX ? 1 : 0;

@@ -59,7 +59,7 @@ std::vector<std::string> Cells(const TMSExcel& reader, int32_t sheet) {
   const TSpreadSheetCells& cells = reader.Sheets().Sheet(sheet).Cells;
   for (const TSpreadSheetRow& row : cells.Rows())
     for (const auto& entry : row.Cols().Entries())
-      out.push_back(ExcelCellReference(entry.Column, row.Index()) + "=" + AnsiToUtf8(CellText(entry.Cell.Value)));
+      out.push_back(ExcelCellReference(entry.Column, row.Index()) + "=" + AnsiToUtf8(CellText(entry.Value)));
   return out;
 }
 
@@ -102,6 +102,20 @@ TEST(MSExcel, DecodesRkValues) {
   for (size_t i = 0; i < cases.size(); ++i) expected.push_back("A" + std::to_string(i + 1) + "=" + cases[i].second);
   expected.insert(expected.begin() + 1, {"B1=2", "C1=0,01"});
   EXPECT_EQ(Cells(reader, 0), expected);
+}
+
+// A damaged MULRK may run past the last column the store holds: its cells up
+// to there stand, those beyond are dropped, and the load goes on.
+TEST(MSExcel, CellsBeyondTheLastColumnAreDropped) {
+  // Row 0 from column 65534: 2, 0,01 and 0, then row 1's A: 2.
+  const TBytes mulRk = TBytes().U16(0).U16(65534).U16(0).U32(0x0A).U16(0).U32(0x07).U16(0).U32(0x02).U16(65535);
+  const std::string stream = Workbook(nullptr, {{"Blatt", [&mulRk](TBiffBuilder& b) {
+                                                   b.Record(0x00BD, mulRk);
+                                                   b.Rk(1, 0, 0, 0x0A);
+                                                 }}});
+  TMSExcel reader;
+  LoadStream(reader, stream);
+  EXPECT_EQ(Cells(reader, 0), (std::vector<std::string>{"CRXO1=2", "CRXP1=0,01", "A2=2"}));
 }
 
 TEST(MSExcel, NumbersWithDateFormatsBecomeDateTimes) {
