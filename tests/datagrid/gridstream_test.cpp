@@ -9,21 +9,10 @@
 #include "platform/errors.h"
 #include "platform/stream.h"
 #include "support/formatting.h"
+#include "testing/decimal_separator.h"
 
 namespace sp {
 namespace {
-
-// Sets the process's decimal separator for one test.
-class DecimalSeparatorScope {
- public:
-  explicit DecimalSeparatorScope(char separator) : saved_(FormatSettings().DecimalSeparator) {
-    FormatSettings().DecimalSeparator = separator;
-  }
-  ~DecimalSeparatorScope() { FormatSettings().DecimalSeparator = saved_; }
-
- private:
-  char saved_;
-};
 
 void NameColumns(TDataGridData& grid, const std::vector<std::string>& names) {
   grid.SetColCount(static_cast<int>(names.size()));

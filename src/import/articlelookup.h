@@ -1,0 +1,32 @@
+// What the transfer needs of the host's article table: the first article, in
+// the table's own order, whose article number ("ARTN") or short description
+// ("BZK") equals a text exactly (case-sensitive, byte for byte). The
+// implementation over the host's database is TArticleTable
+// (import/articletable.h); tests give their own.
+// A lookup may raise; the transfer then goes on without article data. The
+// transfer calls Close when its lookups are done.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sp {
+
+enum class TArticleField { ArticleNumber, ShortText };  // "ARTN", "BZK"
+
+struct TArticle {
+  std::string Id;      // "ID" as text
+  double Price = 0;    // "VKEU"; 0 when empty
+};
+
+class IArticleLookup {
+ public:
+  virtual ~IArticleLookup() = default;
+  virtual std::optional<TArticle> Find(TArticleField field, std::string_view text) = 0;
+  // Ends a run of lookups (one transfer): what was held for it is let go,
+  // and the next Find sees the table as it is then. Raises nothing.
+  virtual void Close() {}
+};
+
+}  // namespace sp

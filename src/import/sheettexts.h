@@ -1,0 +1,37 @@
+// The cell texts of an open workbook's sheets, exactly as the preview grids
+// show them and the import rules see them (CellText in the regional formats
+// in force). Reads the workbook's cell store, which must outlive this object
+// and stay unchanged while it is used; nothing is copied but the captions.
+// Not thread-safe: the store orders its cells lazily on reads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sp {
+
+class TSpreadSheets;
+
+class TSheetTexts {
+ public:
+  // No workbook open: no sheets.
+  TSheetTexts() = default;
+  explicit TSheetTexts(const TSpreadSheets& sheets);
+
+  int32_t SheetCount() const { return static_cast<int32_t>(captions_.size()); }
+  // REQUIRES for all below: 0 <= sheet < SheetCount().
+  // The sheet's caption as Windows-1252 text, as its tab shows it.
+  const std::string& Caption(int32_t sheet) const { return captions_[static_cast<size_t>(sheet)]; }
+  int32_t RowCount(int32_t sheet) const;
+  int32_t ColCount(int32_t sheet) const;
+  // The text of the cell at the 0-based column and row; "" for an empty
+  // cell and anywhere outside the sheet.
+  std::string CellText(int32_t sheet, int32_t column, int32_t row) const;
+
+ private:
+  const TSpreadSheets* sheets_ = nullptr;
+  std::vector<std::string> captions_;
+};
+
+}  // namespace sp

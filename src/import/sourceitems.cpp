@@ -1,0 +1,92 @@
+#include "import/sourceitems.h"
+
+#include "support/text1252.h"
+#include "support/texttools.h"
+#include "workbook/cell_reference.h"
+
+namespace sp {
+
+namespace {
+
+// Text kept after a prefix's ")".
+constexpr size_t kMaxTextAfterPrefix = 100;
+
+const std::vector<int32_t> kNoColumns;
+
+TSourceItem ParsePiece(std::string_view piece) {
+  TSourceItem item;
+  if (piece.front() == '(') {
+    const size_t close = piece.find(')');
+    if (close != std::string_view::npos) {
+      item.Prefix = piece.substr(1, close - 1);
+      piece = piece.substr(close + 1, kMaxTextAfterPrefix);
+    }
+  }
+  const size_t open = piece.find('(');
+  if (open == std::string_view::npos) {
+    item.ColumnName = piece;
+    return item;
+  }
+  item.ColumnName = piece.substr(0, open);
+  const size_t close = piece.find(')', open + 1);
+  item.Suffix = piece.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
+  return item;
+}
+
+}  // namespace
+
+std::vector<TSourceItem> ParseSourceItems(std::string_view ruleText) {
+  std::vector<TSourceItem> items;
+  for (const std::string& part : SplitText(",", ruleText)) {
+    const std::string_view piece = Trim(part);
+    if (!piece.empty()) items.push_back(ParsePiece(piece));
+  }
+  return items;
+}
+
+TSheetHeader::TSheetHeader(const TSheetTexts& texts, int32_t sheet) {
+  columns_[std::string()].push_back(0);
+  const int32_t count = texts.ColCount(sheet);
+  for (int32_t column = 0; column < count; ++column) {
+    columns_[AnsiUpperCase(ExcelColumnName(column))].push_back(column + 1);
+  }
+}
+
+const std::vector<int32_t>& TSheetHeader::GridColumnsNamed(const std::string& upperName) const {
+  const auto found = columns_.find(upperName);
+  return found == columns_.end() ? kNoColumns : found->second;
+}
+
+TSourceExpression::TSourceExpression(std::string_view ruleText, const TSheetHeader& header) {
+  for (TSourceItem& item : ParseSourceItems(ruleText)) {
+    const std::vector<int32_t>& columns = header.GridColumnsNamed(AnsiUpperCase(item.ColumnName));
+    items_.push_back({std::move(item), columns});
+  }
+}
+
+std::string TSourceExpression::Evaluate(const TSheetTexts& texts, int32_t sheet, int32_t row) const {
+  const bool inSheet = row >= 1 && row <= texts.RowCount(sheet);
+  std::string result;
+  for (const TResolvedItem& resolved : items_) {
+    for (const int32_t column : resolved.GridColumns) {
+      result += ' ';
+      result += resolved.Item.Prefix;
+      if (inSheet) result += column == 0 ? std::to_string(row) : texts.CellText(sheet, column - 1, row - 1);
+      result += resolved.Item.Suffix;
+    }
+  }
+  return std::string(Trim(result));
+}
+
+std::string EvaluateSource(const TSheetTexts& texts, int32_t sheet, const TImportRule& rule,
+                           std::string_view ruleField, int32_t row) {
+  try {
+    const TRuleColumn column = RuleColumnOfField(ruleField);
+    if (column == kRuleColumnCount) return std::string(kEvaluationError);
+    return TSourceExpression(rule[column], TSheetHeader(texts, sheet)).Evaluate(texts, sheet, row);
+  } catch (...) {
+    return std::string(kEvaluationError);
+  }
+}
+
+}  // namespace sp

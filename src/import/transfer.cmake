@@ -1,0 +1,12 @@
+# The import's transfer core: the rules as plain data and the rule grid's
+# columns, the sheets' cell texts, source lists, the order lines and the
+# transfer itself. No Qt.
+sheetpull_core_library(sp_import_transfer
+  SOURCES
+    importrules.cpp
+    rulegrid.cpp
+    sheettexts.cpp
+    sourceitems.cpp
+    linestack.cpp
+    transfer.cpp
+  DEPS sp_frame sp_workbook sp_datagrid_data sp_support)

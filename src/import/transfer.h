@@ -1,0 +1,50 @@
+// The order line transfer: applies the import rules to the open workbook's
+// sheet texts, turns every source row with a first description into an
+// order line, looks its article up and writes the lines into the order-lines
+// grid. A function of plain data, so the import form only gathers its inputs
+// and shows the outcome.
+//
+// Runs on the caller's thread. Article lookup failures are ignored line by
+// line; a value that cannot be evaluated is "FEHLER". Raises EImportError
+// when the rules would give more lines than the order data map can carry,
+// and passes allocation failures on; the grid is then unchanged.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "import/articlelookup.h"
+#include "import/importrules.h"
+#include "import/linestack.h"
+#include "import/sheettexts.h"
+#include "platform/errors.h"
+
+namespace sp {
+
+class TDataGridData;
+
+class EImportError : public Exception { using Exception::Exception; };
+
+// What the form shows, instead of storing anything, when the rules gave no
+// line: the order's lines stay as they are.
+inline constexpr std::string_view kNoLinesTransferred =
+    "Es wurden keine Positionen \xFC" "bernommen. Die Positionen des Auftrags bleiben unver\xE4" "ndert.";
+
+// No transfer gives more lines: each takes more than one byte of the
+// 1,000,000-byte order data map.
+inline constexpr size_t kMaxTransferLines = 1000000;
+
+// The lines of all rules, in rule order and, within a rule, sheet and row
+// order. `taxRate` is the order's CPSTEUERHIGH.
+TDXFDataStack BuildOrderLines(const std::vector<TImportRule>& rules, const TSheetTexts& texts,
+                              IArticleLookup& articles, double taxRate);
+
+// BuildOrderLines, then, when there is at least one line, replaces the data
+// rows of `orderLines` (an order-lines grid) with them. Returns the number
+// of lines; 0 means the grid is unchanged and the caller shows
+// kNoLinesTransferred and stores, writes and sends nothing.
+size_t TransferRules(const std::vector<TImportRule>& rules, const TSheetTexts& texts, IArticleLookup& articles,
+                     double taxRate, TDataGridData& orderLines);
+
+}  // namespace sp

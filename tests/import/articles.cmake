@@ -1,0 +1,3 @@
+sheetpull_test(import_articles_tests
+  SOURCES articletable_test.cpp
+  DEPS sp_import_articles)

@@ -1,0 +1,154 @@
+#include "import/articletable.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cctype>
+#include <fstream>
+
+#include "platform/filesys.h"
+#include "testing/scratch_folder.h"
+
+namespace sp {
+namespace {
+
+// Runs SQL on a database file the way the host would write it.
+void Execute(const std::string& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int result = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  EXPECT_EQ(result, SQLITE_OK) << (error ? error : "") << "\n" << sql;
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+// The rows in insertion order; rowid 7 is inserted before rowid 5, both "X".
+const char* const kRows = R"(
+  INSERT INTO artikelmain (rowid, ID, ARTN, BZK, VKEU, EXTRA) VALUES
+    (1, 1, 'A-100', 'Schraube', 0.35, 'e'),
+    (2, 2, 'a-100', 'Mutter', 12.5, 'e'),
+    (3, 3, 'A-100', 'Schraube', 9, 'e'),
+    (4, 4, NULL, 'Nagel', NULL, 'e'),
+    (7, '7b', 'X', 'Later', 1, 'e'),
+    (5, '5b', 'X', 'Earlier', 2, 'e'),
+    (6, 6, '4711', 'D)" "\xC3\xBC" R"(bel', 3, 'e');
+)";
+
+struct TTableVariant {
+  const char* name;
+  const char* schema;
+  bool usesIndex;
+};
+
+const TTableVariant kVariants[] = {
+    {"without index", "CREATE TABLE artikelmain (ID INTEGER, EXTRA TEXT, ARTN TEXT, BZK VARCHAR(40), VKEU REAL);",
+     false},
+    {"with indexes",
+     "CREATE TABLE artikelmain (ID INTEGER, EXTRA TEXT, ARTN TEXT, BZK VARCHAR(40), VKEU REAL);"
+     "CREATE INDEX i_artn ON artikelmain (ARTN); CREATE INDEX i_bzk ON artikelmain (BZK);",
+     true},
+    {"with case-blind indexes",
+     "CREATE TABLE artikelmain (ID INTEGER, EXTRA TEXT, ARTN TEXT COLLATE NOCASE, BZK TEXT COLLATE NOCASE, VKEU REAL);"
+     "CREATE INDEX i_artn ON artikelmain (ARTN); CREATE INDEX i_bzk ON artikelmain (BZK);",
+     true},
+    {"untyped with indexes",
+     "CREATE TABLE artikelmain (ID, EXTRA, ARTN, BZK, VKEU);"
+     "CREATE INDEX i_artn ON artikelmain (ARTN); CREATE INDEX i_bzk ON artikelmain (BZK);",
+     false},
+};
+
+class ArticleTableTest : public ::testing::TestWithParam<TTableVariant> {
+ protected:
+  void SetUp() override {
+    Execute(folder_ / "artikelmain.db", std::string(GetParam().schema) + kRows);
+  }
+  TScratchFolder folder_;
+};
+
+TEST_P(ArticleTableTest, FindsTheFirstExactMatchInTableOrder) {
+  TArticleTable table(folder_.Path());
+  EXPECT_EQ(table.UsesIndex(TArticleField::ArticleNumber), GetParam().usesIndex);
+  EXPECT_EQ(table.UsesIndex(TArticleField::ShortText), GetParam().usesIndex);
+  const struct {
+    TArticleField field;
+    std::string text;
+    std::optional<std::string> id;
+    double price;
+  } cases[] = {
+      {TArticleField::ArticleNumber, "A-100", "1", 0.35},
+      {TArticleField::ArticleNumber, "a-100", "2", 12.5},
+      {TArticleField::ArticleNumber, "A-10", std::nullopt, 0},
+      {TArticleField::ArticleNumber, "A-100 ", std::nullopt, 0},
+      {TArticleField::ArticleNumber, "X", "5b", 2},
+      {TArticleField::ArticleNumber, "4711", "6", 3},
+      {TArticleField::ArticleNumber, "", std::nullopt, 0},
+      {TArticleField::ShortText, "Schraube", "1", 0.35},
+      {TArticleField::ShortText, "SCHRAUBE", std::nullopt, 0},
+      {TArticleField::ShortText, "Nagel", "4", 0},
+      {TArticleField::ShortText, "D\xFC" "bel", "6", 3},
+      {TArticleField::ShortText, "A-100", std::nullopt, 0},
+  };
+  for (int pass = 0; pass < 2; ++pass) {  // the statements and the map are reused
+    for (const auto& c : cases) {
+      const std::optional<TArticle> found = table.Find(c.field, c.text);
+      ASSERT_EQ(found.has_value(), c.id.has_value()) << c.text;
+      if (!found) continue;
+      EXPECT_EQ(found->Id, *c.id) << c.text;
+      EXPECT_DOUBLE_EQ(found->Price, c.price) << c.text;
+    }
+  }
+}
+
+TEST_P(ArticleTableTest, LeavesTheFileAloneAndTheHostWriting) {
+  const std::string file = folder_ / "artikelmain.db";
+  const std::string before = Content(file);
+  TArticleTable table(folder_.Path());
+  ASSERT_TRUE(table.Find(TArticleField::ArticleNumber, "A-100"));
+  ASSERT_TRUE(table.Find(TArticleField::ShortText, "Mutter"));
+  EXPECT_EQ(Content(file), before);
+  // Closed, the table holds no lock (the write would fail as locked) and
+  // sees the host's changes.
+  table.Close();
+  Execute(file, "INSERT INTO artikelmain (ID, ARTN, BZK, VKEU) VALUES (8, 'NEU', 'Neu', 1);");
+  EXPECT_TRUE(table.Find(TArticleField::ArticleNumber, "NEU"));
+  EXPECT_TRUE(table.Find(TArticleField::ShortText, "Neu"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, ArticleTableTest, ::testing::ValuesIn(kVariants),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                           return name;
+                         });
+
+TEST(ArticleTable, ABadDatabaseCannotBeOpened) {
+  TScratchFolder folder;
+  const std::string file = folder / "artikelmain.db";
+  const std::string prefix = "Article table " + file + " cannot be opened: ";
+  const struct {
+    const char* name;
+    const char* sql;      // nullptr: no database
+    const char* garbage;  // written instead, when not nullptr
+    std::string reason;
+  } cases[] = {
+      {"missing", nullptr, nullptr, "unable to open database file"},
+      {"not a database", nullptr, "this is not a database, just some text of some length.......", "file is not a database"},
+      {"no table", "CREATE TABLE artikel (ID, ARTN, BZK, VKEU);", nullptr, "no such table: artikelmain"},
+      {"no field", "CREATE TABLE artikelmain (ID, ARTN, VKEU);", nullptr, "no such column: BZK"},
+  };
+  for (const auto& c : cases) {
+    RemoveFile(file);
+    if (c.sql) Execute(file, c.sql);
+    if (c.garbage) std::ofstream(file, std::ios::binary) << c.garbage;
+    try {
+      TArticleTable table(folder.Path());
+      ADD_FAILURE() << c.name << ": opened";
+    } catch (const EDatabaseError& e) {
+      EXPECT_EQ(e.Message(), prefix + c.reason) << c.name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sp
