@@ -14,4 +14,6 @@ sheetpull_core_library(sp_support
     iniitems.cpp
     fastini.cpp
     settings.cpp
+    rtftext.cpp
+    rtfwrite.cpp
   DEPS sp_platform)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/map_fixture.h"
+#include "testing/store_text.h"
 #include "datamap/fieldcodec.h"
 #include "support/formatting.h"
 
@@ -141,17 +142,6 @@ TEST(MapCsv, FloatsAndDatesFollowTheRegionalSettings) {
   EXPECT_EQ(Dump(loaded), Dump(table));
 }
 
-const char kStoreFile[] =
-    "\"@@FILE VERSION@@\",\"251\"\r\n"
-    "\"@@TABLEDEF START@@\"\r\n"
-    "\"DATA=Blob,0,\"\"DATA\"\",\"\"\"\",10,Data,\"\"\"\"\"\r\n"
-    "\"HASH=String,50,\"\"HASH\"\",\"\"\"\",50,Data,\"\"\"\"\"\r\n"
-    "\"@@INDEXDEF START@@\"\r\n"
-    "\"@@INDEXDEF END@@\"\r\n"
-    "\"@@TABLEDEF END@@\"\r\n"
-    "\"DATA\",\"HASH\",\r\n"
-    "\"A)V8\",\"D41D8CD98F00B204E9800998ECF8427E\",\r\n";
-
 TEST(StoreCsv, WritesTheDefinitionBlockByteForByte) {
   TMemTable store;
   DefineStoreFields(store);
@@ -159,7 +149,7 @@ TEST(StoreCsv, WritesTheDefinitionBlockByteForByte) {
   store.FieldByName("DATA").SetAsString("abc");
   store.FieldByName("HASH").SetAsString("D41D8CD98F00B204E9800998ECF8427E");
   store.Post();
-  EXPECT_EQ(TableToCsv(store, TCsvVariant::Store), kStoreFile);
+  EXPECT_EQ(TableToCsv(store, TCsvVariant::Store), kOneEntryStoreText);
 }
 
 TEST(StoreCsv, ReadingRecreatesTheFieldsAndReplacesTheRecords) {
@@ -168,14 +158,14 @@ TEST(StoreCsv, ReadingRecreatesTheFieldsAndReplacesTheRecords) {
   store.Append();
   store.FieldByName("Other").SetAsInteger(5);
   store.Post();
-  LoadTableFromCsv(store, kStoreFile, TCsvVariant::Store);
+  LoadTableFromCsv(store, kOneEntryStoreText, TCsvVariant::Store);
   ASSERT_EQ(store.FieldCount(), 2);
   EXPECT_EQ(store.FieldDef(0).Name, "DATA");
   EXPECT_EQ(store.FieldDef(0).DataType, TFieldType::ftBlob);
   EXPECT_EQ(store.FieldDef(1).DataType, TFieldType::ftString);
   EXPECT_EQ(store.FieldDef(1).Size, 50);
   EXPECT_EQ(Dump(store), "abc|D41D8CD98F00B204E9800998ECF8427E|\n");
-  EXPECT_EQ(TableToCsv(store, TCsvVariant::Store), kStoreFile);
+  EXPECT_EQ(TableToCsv(store, TCsvVariant::Store), kOneEntryStoreText);
 }
 
 TEST(StoreCsv, EveryDefinitionDetailRoundTrips) {
@@ -296,12 +286,12 @@ TEST(StoreCsv, StreamsLoadAndSaveFromTheirPosition) {
   stream.SetPosition(4);
   LoadTableFromCsv(store, stream, TCsvVariant::Store);  // nothing after the position
   EXPECT_TRUE(store.IsEmpty());
-  TMemoryStream file{std::string(kStoreFile)};
+  TMemoryStream file{std::string(kOneEntryStoreText)};
   LoadTableFromCsv(store, file, TCsvVariant::Store);
   TMemoryStream out;
   out.WriteText("#");
   SaveTableToCsv(store, out, TCsvVariant::Store);
-  EXPECT_EQ(out.Bytes(), "#" + std::string(kStoreFile));
+  EXPECT_EQ(out.Bytes(), "#" + std::string(kOneEntryStoreText));
   store.Append();
   EXPECT_THROW(LoadTableFromCsv(store, file, TCsvVariant::Store), EMemTableError);
 }

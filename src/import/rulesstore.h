@@ -1,0 +1,91 @@
+// The rules store: the rule grid of every workbook layout the user has
+// imported, so that opening a workbook of a known layout brings its rules
+// back. One file per host installation, "Excel.txt" in the folder
+// "DazirAzaortStore/" below the host's database folder, shared by all users
+// of that folder. The file is the store form of TMemTable's CSV text with the
+// fields DATA (the rule grid's saved rows, a Blob) and HASH (the layout key,
+// String 50); docs/formats/rules-store.md describes it.
+//
+// Entries keep their insertion order; updating one does not move it. Before
+// an entry is written the oldest ones are deleted until at most
+// kMaxStoreEntries remain, so the file holds at most one more.
+//
+// The file is trusted only when it loads whole: it must load, hold the two
+// fields, end with a complete line and give every entry a key. Anything else
+// (a file cut inside its definition block or an entry, garbage) is ignored
+// when rules are loaded. Saving reads the file again first, so that entries
+// other processes or earlier runs wrote are kept; an untrusted file is copied
+// to "<name>.unreadable-<UTC yyyymmdd-hhnnss>[-n]<ext>" beside it before the
+// store is written over it. The store file is replaced atomically.
+//
+// Several users sharing one file are not coordinated beyond that: between
+// one user's reading and writing, another's entry may be lost.
+//
+// Load and Save never raise. Owner: the import form. Not thread-safe.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "datamap/memtable.h"
+
+namespace sp {
+
+class TDataGridData;
+
+inline constexpr int kMaxStoreEntries = 500;
+inline constexpr std::string_view kStoreFolderName = "DazirAzaortStore/";
+inline constexpr std::string_view kStoreFileName = "Excel.txt";
+
+// IncludeBackslash(connectPath) + "DazirAzaortStore/", the folder chain
+// created. Raises Exception("Das Verzeichnis kann nicht erstellt werden")
+// when it cannot be created, and for an empty connectPath unless that
+// relative folder already exists (the store is never put into whatever the
+// current folder happens to be).
+std::string StoreFolder(std::string_view connectPath);
+// StoreFolder(connectPath) + "Excel.txt"; raises as StoreFolder.
+std::string StoreFileName(std::string_view connectPath);
+
+class TRulesStore {
+ public:
+  explicit TRulesStore(std::string fileName);
+
+  const std::string& FileName() const { return fileName_; }
+  // The entries as last read or written.
+  const TMemTable& Table() const { return table_; }
+
+  // Reads the file into the store (an untrusted or missing file leaves the
+  // store as it was) and returns the DATA of the first entry whose HASH is
+  // `key` (exact); nothing when the file is missing or untrusted or holds no
+  // such entry.
+  std::optional<std::string> LoadRulesForLayout(std::string_view key);
+  // Replaces the rule grid's rows with the stored ones; false when none are
+  // stored (the grid untouched) or they do not load whole (the grid holds
+  // what loaded).
+  bool LoadRulesForLayout(std::string_view key, TDataGridData& ruleGrid);
+
+  // Reads the file again, deletes the oldest entries down to
+  // kMaxStoreEntries, sets the entry of `key` (in its place, or appended) to
+  // `rows` and writes the file. False when the file could not be written,
+  // could not be read, or was untrusted and could not be kept; the old file
+  // is then untouched.
+  bool SaveRulesForLayout(std::string_view key, std::string_view rows);
+  // The rule grid's saved rows under `key`; false when they could not be
+  // saved or the file not written.
+  bool SaveRulesForLayout(std::string_view key, TDataGridData& ruleGrid);
+
+ private:
+  // NotRead: the file exists but its bytes could not be read, so nothing may
+  // be written over it.
+  enum class TFileState { Missing, NotRead, Trusted, Untrusted };
+  // Reads the file; a trusted one replaces the table. `bytes` gets the
+  // file's content.
+  TFileState ReadFile(std::string& bytes);
+  bool KeepUntrustedCopy(std::string_view bytes) const;
+
+  std::string fileName_;
+  TMemTable table_;
+};
+
+}  // namespace sp

@@ -1,0 +1,3 @@
+sheetpull_test(rtfwrite_tests
+  SOURCES rtfwrite_test.cpp
+  DEPS sp_support)
