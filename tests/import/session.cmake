@@ -7,3 +7,11 @@ sheetpull_test(import_session_tests
   DEPS sp_import_session)
 target_compile_definitions(import_session_tests PRIVATE
   WORKBOOK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/workbook/fixtures")
+
+if(SHEETPULL_WITH_QT)
+  sheetpull_test(import_form_test GUI
+    SOURCES form_test.cpp
+    DEPS sp_import_forms sp_testing_gui Qt6::Test)
+  target_compile_definitions(import_form_test PRIVATE
+    WORKBOOK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/workbook/fixtures")
+endif()
