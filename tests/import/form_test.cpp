@@ -32,6 +32,7 @@ namespace sp {
 namespace {
 
 using sp::testing::MapValue;
+using sp::testing::OrderReady;
 using sp::testing::TArticlesInMemory;
 using sp::testing::THostSection;
 using sp::testing::TImportOrder;
@@ -68,11 +69,7 @@ class ImportFormTest : public ::testing::Test {
   // The order goes into the section and the host announces it.
   void Receive(const TImportOrder& order) {
     order.PutInto(section);
-    THostCommand command;
-    command.Code = 6066;
-    command.Text = section.Name();
-    command.Window = kHostWindow;
-    form->Session().HandleHostCommand(command);
+    form->Session().HandleHostCommand(OrderReady(section, kHostWindow));
   }
   // "Öffnen", and the file chosen in the dialog.
   void OpenThroughDialog(const std::string& fileName) {

@@ -27,6 +27,7 @@ namespace sp {
 namespace {
 
 using sp::testing::MapValue;
+using sp::testing::OrderReady;
 using sp::testing::TArticlesInMemory;
 using sp::testing::THostSection;
 using sp::testing::TImportOrder;
@@ -74,11 +75,7 @@ class ImportSessionTest : public ::testing::Test {
   // The order goes into the section and the host announces it.
   void Receive() {
     order.PutInto(section);
-    THostCommand command;
-    command.Code = 6066;
-    command.Text = section.Name();
-    command.Window = kHostWindow;
-    channel.Handler(command);
+    channel.Handler(OrderReady(section, kHostWindow));
   }
   void SetRule(TRuleColumn column, const std::string& text, int row = 1) {
     importView.Rules.SetCell(importView.Rules.IndexOfField(RuleFieldName(column)), row, text);

@@ -10,6 +10,7 @@
 
 #include "datamap/memtable.h"
 #include "datamap/ordermap.h"
+#include "hostlink/hostmessage.h"
 #include "import/articlelookup.h"
 #include "testing/host_section.h"
 #include "testing/map_fixture.h"
@@ -34,6 +35,15 @@ struct TImportOrder {
     section.Put(map);
   }
 };
+
+// The host's order-ready command for the order in `section`.
+inline THostCommand OrderReady(const THostSection& section, int32_t hostWindow) {
+  THostCommand command;
+  command.Code = 6066;
+  command.Text = section.Name();
+  command.Window = hostWindow;
+  return command;
+}
 
 // The value of a map record's field, or "(absent)".
 inline std::string MapValue(TMemTable& map, const std::string& key, const std::string& field) {
