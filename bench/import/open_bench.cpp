@@ -1,7 +1,8 @@
 // Opening a workbook in the import form until its first sheet is painted,
 // and the module's peak memory with it open. In the same run the workbook
-// reader alone loads the file, as xlsdump does before it prints, so the two
-// are compared on the same machine state. Runs offscreen.
+// reader alone loads the file (through TImportWorkbook, as xlsdump loads it
+// before it prints), so the two are compared on the same machine state.
+// Runs offscreen.
 //
 // Usage: open_bench WORKBOOK [runs]   (default 5). Goals: the open under 1 s
 // and within 1.5x of the reader's load; the peak memory under 3x the file's
@@ -16,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "import/importworkbook.h"
 #include "import/ui/ffunction1.h"
 #include "platform/dispatcher.h"
 #include "support/ui/qtdispatcher.h"
-#include "workbook/reader_choice.h"
 
 namespace {
 
@@ -88,8 +89,8 @@ int main(int argc, char** argv) {
   const long openPeak = PeakKiB();
   for (int run = 0; run < runs; ++run) {
     const Clock::time_point start = Clock::now();
-    auto reader = sp::CreateReaderFor(workbook);
-    reader->LoadFromFile(workbook);
+    sp::TImportWorkbook alone;
+    alone.Open(workbook);
     loads.push_back(Seconds(start));
   }
   sp::InstallDispatcher(nullptr);
