@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "frame/commandline.h"
-#include "frame/ui/ffunction1.h"
 #include "frame/ui/moduleapp.h"
 #include "hostlink/clientconnect.h"
 #include "hostlink/hostconnection.h"
+#include "import/ui/ffunction1.h"
 #include "platform/dispatcher.h"
 #include "platform/signals.h"
 #include "support/settings.h"

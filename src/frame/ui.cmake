@@ -4,11 +4,10 @@ if(SHEETPULL_WITH_QT)
   sheetpull_windows_library(sp_frame_forms
     SOURCES
       ui/customcalc.cpp
-      ui/ffunction1.cpp
       ui/moduleapp.cpp
     DEPS sp_frame sp_datagrid sp_support_forms)
   add_executable(sheetpull main.cpp)
   target_compile_options(sheetpull PRIVATE ${SHEETPULL_WARNINGS})
-  target_link_libraries(sheetpull PRIVATE sp_frame_forms)
+  target_link_libraries(sheetpull PRIVATE sp_import_forms)
   set_target_properties(sheetpull PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
 endif()

@@ -4,7 +4,7 @@
 #include <stdlib.h>
 
 #include "frame/orderlines.h"
-#include "frame/ui/ffunction1.h"
+#include "import/ui/ffunction1.h"
 #include "hostlink/clientconnect.h"
 #include "hostlink/hostconnection.h"
 #include "platform/dispatcher.h"

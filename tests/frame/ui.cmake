@@ -1,5 +1,5 @@
 if(SHEETPULL_WITH_QT)
   sheetpull_test(frame_forms_test GUI
     SOURCES forms_test.cpp
-    DEPS sp_frame_forms sp_testing_gui)
+    DEPS sp_import_forms sp_testing_gui)
 endif()

@@ -97,7 +97,8 @@ void TCustomCalc::PlaceOnGivenMonitor(int32_t monitor) { PlaceFormOnGivenMonitor
 
 // ---- TCalcBasisPipeClass ---------------------------------------------------
 
-TCalcBasisPipeClass::TCalcBasisPipeClass(const TModuleArguments& arguments, QWidget* parent)
+TCalcBasisPipeClass::TCalcBasisPipeClass(const TModuleArguments& arguments, const TOrderSessionFactory& makeSession,
+                                         QWidget* parent)
     : TCustomCalc(parent),
       OrderLinesView(new QWidget(this, Qt::Window | Qt::FramelessWindowHint)),
       DataGridOrder(new TDataGrid(OrderLinesView)) {
@@ -108,7 +109,8 @@ TCalcBasisPipeClass::TCalcBasisPipeClass(const TModuleArguments& arguments, QWid
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(DataGridOrder);
   DataGridOrder->setObjectName(QStringLiteral("DataGridOrder"));
-  session_ = std::make_unique<TOrderSession>(*this, Channel(), DataGridOrder->Data());
+  session_ = makeSession ? makeSession(*this, Channel(), DataGridOrder->Data())
+                         : std::make_unique<TOrderSession>(*this, Channel(), DataGridOrder->Data());
   session_->AfterReceiveOrder = [this] { RunTestHooks(); };
   Create(*session_, arguments);
 }
@@ -120,7 +122,9 @@ void TCalcBasisPipeClass::CloseSteps() { session_->CloseQuery(modalResultOk_); }
 void TCalcBasisPipeClass::RunTestHooks() {
   ReportHeadForTests(session_->Head());
   if (!SaveOnOrderForTests()) return;
-  if (session_->SaveOrder()) session_->NotifyHostDone();
+  // The order as received goes back: the hook drives the frame, not a form's
+  // own saving, which needs a user's input.
+  if (session_->TOrderSession::SaveOrder()) session_->NotifyHostDone();
   PostClose();
 }
 

@@ -11,6 +11,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -67,6 +68,12 @@ class TCustomCalc : public QWidget, public TCalcView {
   bool closed_ = false;
 };
 
+// Makes the order core of a form; a form that extends the order's life
+// passes its own. The session must not use its view before the form is
+// fully constructed.
+using TOrderSessionFactory =
+    std::function<std::unique_ptr<TOrderSession>(TCalcView& view, THostChannel& host, TDataGridData& orderLines)>;
+
 class TCalcBasisPipeClass : public TCustomCalc {
   Q_OBJECT
  public:
@@ -81,7 +88,9 @@ class TCalcBasisPipeClass : public TCustomCalc {
   void SetModalResultOk(bool ok) { modalResultOk_ = ok; }
 
  protected:
-  explicit TCalcBasisPipeClass(const TModuleArguments& arguments, QWidget* parent = nullptr);
+  // Without a factory the core is a plain TOrderSession.
+  explicit TCalcBasisPipeClass(const TModuleArguments& arguments, const TOrderSessionFactory& makeSession = {},
+                               QWidget* parent = nullptr);
   void CloseSteps() override;
 
  private:

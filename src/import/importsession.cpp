@@ -1,0 +1,94 @@
+#include "import/importsession.h"
+
+#include "datagrid/griddata.h"
+#include "import/articletable.h"
+#include "import/notelinks.h"
+#include "import/rulegrid.h"
+#include "import/rulesstore.h"
+#include "import/transfer.h"
+#include "platform/stream.h"
+
+namespace sp {
+
+TImportSession::TImportSession(TCalcView& view, TImportView& importView, THostChannel& host,
+                               TDataGridData& orderLines)
+    : TOrderSession(view, host, orderLines), importView_(importView) {}
+
+TImportSession::~TImportSession() = default;
+
+void TImportSession::ConnectArticles() { articles_ = std::make_unique<TArticleTable>(Head().ConnectPath); }
+
+void TImportSession::ReceiveOrder(int32_t mode) {
+  TOrderSession::ReceiveOrder(mode);
+  if (!articles_) ConnectArticles();
+  if (!Head().Netto) {
+    View().ShowMessage(kOrderNotNet);
+    View().PostClose();
+    return;
+  }
+  View().SetCaption(Head().ADRESSNAME);
+  ReopenLinkedWorkbook();
+}
+
+void TImportSession::ReopenLinkedWorkbook() {
+  if (!Map().Locate("Ident", "INTERN")) return;
+  const std::vector<std::string> links = WorkbookLinksOfNote(ReadValueStream()->ReadRest());
+  if (links.empty()) return;
+  size_t chosen = 0;
+  if (links.size() > 1) {
+    const int position = importView_.ChooseLinkedWorkbook(LinkDisplayList(links));
+    if (position < 0 || static_cast<size_t>(position) >= links.size()) return;
+    chosen = static_cast<size_t>(position);
+  }
+  const std::string fileName = ResolveLink(links[chosen], true);
+  if (fileName.empty()) return;
+  importView_.ProcessPendingEvents();
+  WorkbookFileName = fileName;
+  importView_.OpenWorkbook();
+}
+
+void TImportSession::OpenWorkbook() {
+  TDataGridData& rules = importView_.RuleGrid();
+  rules.Clear();
+  TColumn* sheetColumn = rules.Columns().Find(rules.IndexOfField(RuleFieldName(rcSheet)));
+  if (sheetColumn) sheetColumn->PickList.clear();
+  workbook_.Open(WorkbookFileName);
+  if (!sheetColumn) return;
+  const TSheetTexts& texts = workbook_.Texts();
+  for (int32_t sheet = 0; sheet < texts.SheetCount(); ++sheet) sheetColumn->PickList.push_back(texts.Caption(sheet));
+}
+
+void TImportSession::LoadRulesForLayout() {
+  TRulesStore store(StoreFileName(Head().ConnectPath));
+  store.LoadRulesForLayout(workbook_.LayoutKey(), importView_.RuleGrid());
+}
+
+bool TImportSession::SaveOrder() {
+  if (!articles_) ConnectArticles();
+  const size_t lines = TransferRules(RulesFromGrid(importView_.RuleGrid()), workbook_.Texts(), *articles_,
+                                     Head().CPSTEUERHIGH, OrderLinesGrid());
+  if (lines == 0) {
+    View().ShowMessage(std::string(kNoLinesTransferred));
+    return false;
+  }
+  StoreRulesForLayout();
+  RecordWorkbookLinkInNote();
+  return TOrderSession::SaveOrder();
+}
+
+// The store is a convenience: a transfer never fails for it.
+void TImportSession::StoreRulesForLayout() {
+  try {
+    TRulesStore store(StoreFileName(Head().ConnectPath));
+    store.SaveRulesForLayout(workbook_.LayoutKey(), importView_.RuleGrid());
+  } catch (...) {
+  }
+}
+
+void TImportSession::RecordWorkbookLinkInNote() {
+  if (!Map().Locate("Ident", "INTERN")) return;
+  TMemoryStream note(RecordWorkbookLink(ReadValueStream()->ReadRest(), WorkbookFileName));
+  WriteValueStream("INTERN", note);
+}
+
+}  // namespace sp

@@ -1,0 +1,73 @@
+// TImportSession: the window-free part of the import form TFFunction1. It
+// adds to the order's life (TOrderSession) the open workbook, the article
+// table and the import's side of receiving and saving the order:
+//
+// ReceiveOrder: the frame's steps, then the article table of the order's
+// ConnectPath is connected once (its EDatabaseError propagates); an order
+// that is not net gets "Der Auftrag muss in <B>Netto</B> vorliegen." and a
+// close request and nothing more; else the caption becomes ADRESSNAME and a
+// workbook linked in the note INTERN is opened again (one link at once,
+// several through the view's selection box, cancel opens nothing).
+//
+// SaveOrder ("Übernehmen"): the rules go through the transfer into the
+// order-lines grid; when that gives no line, kNoLinesTransferred is shown and
+// nothing is stored, written or sent (false). Else the rules are stored for
+// the workbook's layout (failures ignored), the workbook's link is recorded
+// in the note, and the frame's SaveOrder writes the map. Errors of the
+// transfer and of connecting the article table propagate, with nothing
+// written.
+//
+// The view, channel and order-lines grid must outlive the session. Owner
+// thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "frame/ordersession.h"
+#include "import/articlelookup.h"
+#include "import/importview.h"
+#include "import/importworkbook.h"
+
+namespace sp {
+
+inline constexpr const char* kOrderNotNet = "Der Auftrag muss in <B>Netto</B> vorliegen.";
+
+class TImportSession : public TOrderSession {
+ public:
+  TImportSession(TCalcView& view, TImportView& importView, THostChannel& host, TDataGridData& orderLines);
+  ~TImportSession() override;
+
+  void ReceiveOrder(int32_t mode) override;
+  bool SaveOrder() override;
+
+  // The open workbook's file name as chosen or reopened (Windows-1252).
+  std::string WorkbookFileName;
+  TImportWorkbook& Workbook() { return workbook_; }
+
+  // The data side of OpenWorkbook: empties the rule grid and the "sheet"
+  // pick list, reads WorkbookFileName and lists its sheets in the pick list.
+  // Raises what the reader raises; no workbook is open then.
+  void OpenWorkbook();
+  // Replaces the rule grid's rows with those stored for the open workbook's
+  // layout, when the store has them. Raises when the store's folder cannot
+  // be created ("Das Verzeichnis kann nicht erstellt werden").
+  void LoadRulesForLayout();
+
+  // The article table; the order's own is connected on the first order or,
+  // failing that, on the first transfer. Tests put theirs in.
+  void SetArticles(std::unique_ptr<IArticleLookup> articles) { articles_ = std::move(articles); }
+  bool ArticlesConnected() const { return articles_ != nullptr; }
+
+ private:
+  void ConnectArticles();
+  void ReopenLinkedWorkbook();
+  void StoreRulesForLayout();
+  void RecordWorkbookLinkInNote();
+
+  TImportView& importView_;
+  TImportWorkbook workbook_;
+  std::unique_ptr<IArticleLookup> articles_;
+};
+
+}  // namespace sp

@@ -1,0 +1,28 @@
+// What the import session asks of the import form beyond the frame's
+// TCalcView. The form implements it; tests implement it with a recorder.
+// Every call comes on the owner thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace sp {
+
+class TDataGridData;
+
+class TImportView {
+ public:
+  virtual ~TImportView() = default;
+  // The data side of the rule grid DG.
+  virtual TDataGridData& RuleGrid() = 0;
+  // The selection box "Datei:" over the note's linked workbooks, as the
+  // display list shows them: the chosen position, or -1 when cancelled.
+  virtual int ChooseLinkedWorkbook(const std::vector<std::string>& displayList) = 0;
+  // Lets the events that are waiting run once.
+  virtual void ProcessPendingEvents() = 0;
+  // The form's OpenWorkbook for the session's WorkbookFileName: the sheet
+  // tabs, the pick list and the stored rules. Raises what opening raises.
+  virtual void OpenWorkbook() = 0;
+};
+
+}  // namespace sp

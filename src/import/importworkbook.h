@@ -1,0 +1,48 @@
+// The workbook the import has open: its reader with the sheets it read, the
+// sheets' texts as the preview and the transfer see them, the file's name and
+// the layout key. Opening reads the whole file before it returns; the sheets
+// then stay unchanged until the next Open or Close.
+//
+// Open raises what the reader raises (sp::Exception with the reader's
+// English text); the import then has no workbook open. Texts() refers to the
+// reader's sheets: views built on it must be gone before Open or Close.
+// Not thread-safe: the owner thread only.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "import/sheettexts.h"
+
+namespace sp {
+
+class TCustomMSExcel;
+
+class TImportWorkbook {
+ public:
+  TImportWorkbook();
+  ~TImportWorkbook();
+  TImportWorkbook(const TImportWorkbook&) = delete;
+  TImportWorkbook& operator=(const TImportWorkbook&) = delete;
+
+  // Drops the open workbook and reads `fileName` (Windows-1252) with the
+  // reader its extension chooses.
+  void Open(const std::string& fileName);
+  // Drops the open workbook: no sheets, empty layout key.
+  void Close();
+
+  bool IsOpen() const { return reader_ != nullptr; }
+  // No sheets while none is open.
+  const TSheetTexts& Texts() const { return texts_; }
+  // The sheet captions joined in workbook order, without separator.
+  std::string JoinedSheetNames() const;
+  // The MD5 key of JoinedSheetNames while a workbook is open, else empty.
+  const std::string& LayoutKey() const { return layoutKey_; }
+
+ private:
+  std::unique_ptr<TCustomMSExcel> reader_;
+  TSheetTexts texts_;
+  std::string layoutKey_;
+};
+
+}  // namespace sp

@@ -1,0 +1,8 @@
+# The import form TFFunction1 and the sheet preview: the module's main window.
+if(SHEETPULL_WITH_QT)
+  sheetpull_windows_library(sp_import_forms
+    SOURCES
+      ui/sheetview.cpp
+      ui/ffunction1.cpp
+    DEPS sp_import_session sp_frame_forms sp_datagrid sp_support_forms)
+endif()

@@ -1,0 +1,429 @@
+#include "import/ui/ffunction1.h"
+
+#include <QApplication>
+#include <charconv>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "datamap/memtable.h"
+#include "import/importrules.h"
+#include "import/rulegrid.h"
+#include "support/files.h"
+#include "support/settings.h"
+#include "support/text1252.h"
+#include "support/ui/celleditor.h"
+#include "support/ui/formplacement.h"
+#include "support/ui/messagebox.h"
+#include "support/ui/qtext.h"
+#include "workbook/cell_reference.h"
+
+namespace sp {
+
+namespace {
+
+constexpr int kMinimumWidth = 550;
+constexpr int kMinimumHeight = 300;
+constexpr int kClientWidth = 789;
+constexpr int kClientHeight = 355;
+constexpr int kFontPoints = 9;
+constexpr int kHelpFontPoints = 8;
+constexpr int kTopPanelHeight = 41;
+constexpr int kBottomPanelHeight = 34;
+
+constexpr const char* kInitialDirKey = "_DAZIRAZAORTDLL.InitialDir";
+constexpr const char* kPositionsName = "_DAZIRAZAORTDLL";
+
+constexpr const char* kIntroText = "Diese Funktion importiert Auftrags-Daten<BR>aus Excel-Dateien.     ";
+constexpr const char* kEmptyPreviewText =
+    "Öffnen Sie eine Excel-Datei.<br>Gehen Sie dann auf den Reiter Datenübernahme.<br>Weisen Sie Bedingungen "
+    "zu, oder ändern diese.<br>Anschließend auf <B>Übernehmen </B>gehen.<br>Wenn mit dem Ergebnis nicht "
+    "zufrieden sind, wiederholen Sie den Vorgang.";
+constexpr const char* kRuleHelpText =
+    "Fügen Sie beliebig viele Bedingungen ein. Neue Zeile <B>Cursor nach unten</B>, Zeile löschen "
+    "<B>Strg+Entf</B>. Die Bedienung ist analog Ordavi. Wenn keine Bezeichnung1 vorhanden, wird die "
+    "Quellzeile grundsätzlich ignoriert.<BR> <B><A href=\"DEL\">Zeile löschen</A></B>  <B><A "
+    "href=\"NEW\">Neue Zeile</A></B>  <B><A href=\"PASTE\">Zell-Bereich einfügen</A></B>.";
+constexpr const char* kLinkPrompt = "<br>Hinterlegte <b>Datei</b> wählen:";
+
+QString Text(const char* utf8) { return ToQString(Ansi(utf8)); }
+
+// Tahoma where it is installed, else the system's sans-serif.
+QFont FormFont(int points) {
+  QFont font(QStringLiteral("Tahoma"), points);
+  if (QFontInfo(font).family().compare(QStringLiteral("Tahoma"), Qt::CaseInsensitive) != 0) {
+    font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSize(points);
+  }
+  return font;
+}
+
+TSBHTM* GreyLabel(QWidget* parent, const char* utf8Html) {
+  auto* label = new TSBHTM(parent);
+  QPalette colours = label->palette();
+  colours.setColor(QPalette::WindowText, Qt::gray);
+  label->setPalette(colours);
+  label->SetHTMLText(Ansi(utf8Html));
+  return label;
+}
+
+QWidget* Panel(QWidget* parent, const char* name, int height) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(QLatin1String(name));
+  panel->setFixedHeight(height);
+  return panel;
+}
+
+// A tab title shows "&" only when doubled.
+QString TabTitle(const std::string& caption) { return ToQString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+bool IsRuleSheetColumn(const TDataGridData& grid, int col) {
+  const TColumn* column = grid.Columns().Find(col);
+  return column && SameText(column->FieldName(), RuleFieldName(rcSheet));
+}
+
+// Keys the rule grid handles as usual in every column.
+bool IsGridOwnKey(int key) {
+  switch (key) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: return true;
+    default: return key >= Qt::Key_F1 && key <= Qt::Key_F12;
+  }
+}
+
+}  // namespace
+
+// The form's view of every key press in its window, before the control with
+// the focus sees it.
+class TFFunction1::TKeyPreview : public QObject {
+ public:
+  explicit TKeyPreview(TFFunction1& form) : form_(form) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    if (static_cast<QWidget*>(watched)->window() != &form_) return false;
+    return form_.FormKeyDown(static_cast<QKeyEvent*>(event));
+  }
+
+ private:
+  TFFunction1& form_;
+};
+
+TFFunction1::TFFunction1(const TModuleArguments& arguments, QWidget* parent)
+    : TCalcBasisPipeClass(
+          arguments,
+          [this](TCalcView& view, THostChannel& host, TDataGridData& orderLines) {
+            return std::make_unique<TImportSession>(view, *this, host, orderLines);
+          },
+          parent),
+      keyPreview_(std::make_unique<TKeyPreview>(*this)) {
+  setObjectName(QStringLiteral("FFunction1"));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+  setMinimumSize(kMinimumWidth, kMinimumHeight);
+  resize(kClientWidth, kClientHeight);
+  setFont(FormFont(kFontPoints));
+  BuildLayout();
+  WireRuleGrid();
+  DataGridOrder->Data().UseSecondLine = true;
+  qApp->installEventFilter(keyPreview_.get());
+  RestorePosition();  // the stored size wins over the designed one
+  RestoreFormPosition(this, ProgramFolder(), kPositionsName, -1, kPlaceCentre);
+}
+
+TFFunction1::~TFFunction1() {
+  qApp->removeEventFilter(keyPreview_.get());
+  ClearSheetTabs();
+}
+
+void TFFunction1::BuildLayout() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  PanelTop = Panel(this, "PanelTop", kTopPanelHeight);
+  auto* top = new QHBoxLayout(PanelTop);
+  top->setContentsMargins(4, 4, 4, 4);
+  fopen = new QPushButton(Text("Öffnen"), PanelTop);
+  fopen->setObjectName(QStringLiteral("fopen"));
+  fopen->setAutoDefault(false);
+  HTMLabel1 = GreyLabel(PanelTop, kIntroText);
+  HTMLabel1->setObjectName(QStringLiteral("HTMLabel1"));
+  Image1 = new QLabel(PanelTop);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+  top->addWidget(fopen);
+  top->addWidget(HTMLabel1, 1);
+  top->addWidget(Image1);
+  layout->addWidget(PanelTop);
+
+  PageControl2 = new QTabWidget(this);
+  PageControl2->setObjectName(QStringLiteral("PageControl2"));
+  TabSheet1 = new QWidget(PageControl2);
+  TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+  auto* preview = new QVBoxLayout(TabSheet1);
+  preview->setContentsMargins(0, 0, 0, 0);
+  PageControl1 = new QTabWidget(TabSheet1);
+  PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  preview->addWidget(PageControl1);
+  PageControl2->addTab(TabSheet1, Text("Inhalt XLS-Datei"));
+
+  TabSheet2 = new QWidget(PageControl2);
+  TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+  auto* rules = new QVBoxLayout(TabSheet2);
+  rules->setContentsMargins(0, 0, 0, 0);
+  rules->setSpacing(0);
+  HTMLabel3 = GreyLabel(TabSheet2, kRuleHelpText);
+  HTMLabel3->setObjectName(QStringLiteral("HTMLabel3"));
+  HTMLabel3->setFont(FormFont(kHelpFontPoints));
+  HTMLabel3->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  HTMLabel3->setWordWrap(true);
+  DG = new TDataGrid(TabSheet2);
+  DG->setObjectName(QStringLiteral("DG"));
+  rules->addWidget(HTMLabel3);
+  rules->addWidget(DG, 1);
+  PageControl2->addTab(TabSheet2, Text("Datenübernahme"));
+  PageControl2->setCurrentWidget(TabSheet2);
+  layout->addWidget(PageControl2, 1);
+
+  PanelBottom = Panel(this, "PanelBottom", kBottomPanelHeight);
+  auto* bottom = new QHBoxLayout(PanelBottom);
+  bottom->setContentsMargins(4, 4, 0, 0);
+  fca_abort = new QPushButton(Text("&Abbrechen"), PanelBottom);
+  fca_abort->setObjectName(QStringLiteral("fca_abort"));
+  fca_abort->setAutoDefault(false);
+  fca = new QPushButton(Text("&Übernehmen"), PanelBottom);
+  fca->setObjectName(QStringLiteral("fca"));
+  fca->setAutoDefault(false);
+  fca->setToolTip(QStringLiteral("F3"));
+  SizeGrip = new QSizeGrip(PanelBottom);
+  SizeGrip->setObjectName(QStringLiteral("SizeGrip"));
+  bottom->addStretch(1);
+  bottom->addWidget(fca_abort);
+  bottom->addWidget(fca);
+  bottom->addWidget(SizeGrip, 0, Qt::AlignBottom | Qt::AlignRight);
+  layout->addWidget(PanelBottom);
+
+  Dialog = new QFileDialog(this);
+  Dialog->setObjectName(QStringLiteral("Dialog"));
+  Dialog->setOption(QFileDialog::DontUseNativeDialog);
+  Dialog->setAcceptMode(QFileDialog::AcceptOpen);
+  Dialog->setFileMode(QFileDialog::ExistingFile);
+  // Qt's own dialog compares name filters without regard to letter case, so
+  // "Liste.xls" shows as well as "LISTE.XLS".
+  Dialog->setNameFilter(QStringLiteral("Excel (*.XLS)"));
+  Dialog->setDefaultSuffix(QStringLiteral("XLS"));
+
+  ShowEmptyPreview();
+
+  connect(fopen, &QPushButton::clicked, this, &TFFunction1::fopenClick);
+  connect(fca, &QPushButton::clicked, this, &TFFunction1::fcaClick);
+  connect(fca_abort, &QPushButton::clicked, this, &TFFunction1::fca_abortClick);
+  HTMLabel3->OnAnchorClick = [this](const std::string& target) { HTMLabel3AnchorClick(target); };
+}
+
+void TFFunction1::WireRuleGrid() {
+  TDataGridData& grid = DG->Data();
+  DefineRuleGridColumns(grid);
+  DG->OnEditorPrepared = [this](TInplaceEditControl& editor, TColumn& column, int, int) {
+    if (!SameText(column.FieldName(), RuleFieldName(rcSheet))) editor.SetReadOnly(true);
+    editor.Widget()->installEventFilter(this);
+  };
+  DG->OnExternalDBGridEditor = [this](const std::string&, const std::string& fieldName, int, int, QPoint,
+                                      const std::function<void(const std::string&)>&, const std::shared_ptr<void>&) {
+    if (!SameText(fieldName, RuleFieldName(rcSheet))) EditRuleCell(0);
+  };
+  DG->installEventFilter(this);
+}
+
+void TFFunction1::ShowEmptyPreview() {
+  auto* empty = new QWidget(PageControl1);
+  empty->setObjectName(QStringLiteral("TabSheetEmpty"));
+  auto* layout = new QVBoxLayout(empty);
+  TSBHTM* text = GreyLabel(empty, kEmptyPreviewText);
+  text->setObjectName(QStringLiteral("HTMLabel2"));
+  text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  layout->addWidget(text);
+  layout->addStretch(1);
+  PageControl1->addTab(empty, QStringLiteral("Noch leer"));
+}
+
+void TFFunction1::ClearSheetTabs() {
+  for (int index = PageControl1->count() - 1; index >= 0; --index) {
+    QWidget* page = PageControl1->widget(index);
+    PageControl1->removeTab(index);
+    delete page;
+  }
+}
+
+TSheetGrid* TFFunction1::SheetGrid(int index) const { return dynamic_cast<TSheetGrid*>(PageControl1->widget(index)); }
+
+// ---- the form's life -----------------------------------------------------------
+
+void TFFunction1::showEvent(QShowEvent* event) {
+  TCalcBasisPipeClass::showEvent(event);
+  BringToFront(this);
+}
+
+void TFFunction1::FormCloseQuery() {
+  TCalcBasisPipeClass::FormCloseQuery();
+  SaveFormPosition(this, ProgramFolder(), kPositionsName, -1, false);
+}
+
+bool TFFunction1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == DG) DG->FitColumnsToClientWidth();
+  if (event->type() == QEvent::KeyPress && (watched == DG || (DG->ActiveEditor() && watched == DG->ActiveEditor()->Widget())))
+    return RuleGridKeyDown(static_cast<QKeyEvent*>(event));
+  return TCalcBasisPipeClass::eventFilter(watched, event);
+}
+
+bool TFFunction1::FormKeyDown(QKeyEvent* event) {
+  if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return true;
+  }
+  if (event->key() == Qt::Key_F3) {
+    fcaClick();
+    return true;
+  }
+  return false;
+}
+
+// ---- buttons -------------------------------------------------------------------
+
+void TFFunction1::fopenClick() {
+  Dialog->setDirectory(ToQString(ReadUserModeString(kInitialDirKey, {}, ProgramFolder(), false)));
+  if (Dialog->exec() != QDialog::Accepted || Dialog->selectedFiles().isEmpty()) return;
+  const std::string fileName = FromQString(Dialog->selectedFiles().first());
+  TImportSession& session = ImportSession();
+  Marked.Sheet.clear();
+  session.WorkbookFileName = fileName;
+  SetCaption(fileName);
+  std::string folder = ExtractFilePath(fileName);
+  if (folder.size() > 1) folder = ExcludeBackslash(folder);
+  WriteUserModeString(kInitialDirKey, folder, ProgramFolder());
+  if (AnsiUpperCase(ExtractFileExt(fileName)) == ".XLS") OpenWorkbook();
+  // The host's window (APPLICATIONHANDLE) belongs to another process, which
+  // a Qt program here cannot raise; only the module's own comes forward.
+  BringToFront(this);
+}
+
+void TFFunction1::fcaClick() {
+  if (!ImportSession().SaveOrder()) return;
+  ImportSession().NotifyHostDone();
+  close();
+}
+
+void TFFunction1::fca_abortClick() { close(); }
+
+// ---- the workbook --------------------------------------------------------------
+
+void TFFunction1::OpenWorkbook() {
+  TImportSession& session = ImportSession();
+  ClearSheetTabs();
+  session.OpenWorkbook();
+  const TSheetTexts& texts = session.Workbook().Texts();
+  for (int32_t sheet = 0; sheet < texts.SheetCount(); ++sheet) {
+    auto* grid = new TSheetGrid(texts, sheet, PageControl1);
+    grid->OnMarked = [this](TSheetGrid& marked) { RememberMarkedRange(marked); };
+    PageControl1->addTab(grid, TabTitle(texts.Caption(sheet)));
+  }
+  SetCaption(session.WorkbookFileName);
+  session.LoadRulesForLayout();
+}
+
+void TFFunction1::RememberMarkedRange(TSheetGrid& grid) {
+  const std::optional<TMarkedCells> cells = grid.MarkedCells();
+  if (!cells) return;
+  Marked.Sheet = ImportSession().Workbook().Texts().Caption(grid.Sheet());
+  Marked.FirstRow = std::to_string(cells->Top + 1);
+  Marked.LastRow = std::to_string(cells->Bottom + 1);
+  std::vector<std::string> columns;
+  for (int col = cells->Left; col <= cells->Right; ++col) columns.push_back(ExcelColumnName(col));
+  Marked.ColumnsNote = MarkedColumnsNote(columns);
+}
+
+int TFFunction1::ChooseLinkedWorkbook(const std::vector<std::string>& displayList) {
+  const std::string chosen =
+      ShowInputBox(displayList.empty() ? std::string() : displayList.front(), Ansi(kLinkPrompt), {}, 0,
+                   &displayList, true, false, "Datei:");
+  int position = -1;
+  const auto [end, error] = std::from_chars(chosen.data(), chosen.data() + chosen.size(), position);
+  return error == std::errc() && end == chosen.data() + chosen.size() ? position : -1;
+}
+
+void TFFunction1::ProcessPendingEvents() { QCoreApplication::processEvents(); }
+
+// ---- the rule grid -------------------------------------------------------------
+
+void TFFunction1::HTMLabel3AnchorClick(const std::string& target) {
+  TDataGridData& grid = DG->Data();
+  if (target == "NEW") {
+    AppendRule(grid);
+  } else if (target == "DEL") {
+    DeleteCurrentRule(grid);
+    DG->setFocus();
+  } else if (target == "PASTE") {
+    if (!PasteMarkedRange(Marked, grid)) ShowMessageBox(kNothingMarked);
+  }
+}
+
+bool TFFunction1::RuleGridKeyDown(QKeyEvent* event) {
+  TDataGridData& grid = DG->Data();
+  if (IsRuleSheetColumn(grid, grid.Col())) return false;
+  if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
+  const int key = event->key();
+  if (IsGridOwnKey(key)) return false;
+  if (key == Qt::Key_Delete) {
+    DG->CloseEditor(false);
+    grid.SetCell(grid.Col(), grid.Row(), {});
+    return true;
+  }
+  const QString typed = event->text();
+  EditRuleCell(!typed.isEmpty() && typed.at(0).isPrint() ? typed.at(0).unicode() : 0);
+  return true;
+}
+
+void TFFunction1::EditRuleCell(char16_t typed) {
+  TDataGridData& grid = DG->Data();
+  const int col = grid.Col(), row = grid.Row();
+  if (col < grid.FixedCols() || row < grid.FixedRows()) return;
+  std::string text = grid.Cell(col, row);
+  int selectionStart = 0;
+  int selectionLength = static_cast<int>(text.size());
+  if (TInplaceEditControl* editor = DG->ActiveEditor()) {
+    selectionStart = editor->SelectionStart();
+    selectionLength = editor->SelectionLength();
+    DG->CloseEditor(false);
+  }
+  const TColumn* column = grid.Columns().Find(col);
+  const std::string help =
+      RuleEditorHelp(column ? column->FieldName() : std::string(), grid.Cell(grid.IndexOfField(RuleFieldName(rcIntern)), row));
+  if (!EditGridCell(DG, text, help, selectionLength, selectionStart, typed, row - grid.FixedRows(), col)) return;
+  grid.SetCell(col, row, RuleTextWithoutBreaks(text));
+}
+
+}  // namespace sp

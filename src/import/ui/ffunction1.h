@@ -1,0 +1,100 @@
+// TFFunction1: the import form, the module's main window. On the frame's
+// forms (window settings, positions "DAZIRAZAORT", the order's life) it
+// shows the workbook preview, one tab per sheet, and the rule grid DG, and
+// runs "Übernehmen" through its core TImportSession. Its own positions are
+// kept under "_DAZIRAZAORTDLL", as is the open dialog's folder.
+//
+// Keys reach the form before its controls: Esc closes, F3 runs
+// "Übernehmen". In DG, outside the "sheet" column and without Shift, Ctrl
+// or Alt, Delete empties the cell and any key but the navigation and
+// function keys opens the rule editor box with that key typed; the in-place
+// editors of those columns are read-only.
+// GUI thread only.
+#pragma once
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QSizeGrip>
+#include <QTabWidget>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datagrid/ui/datagrid.h"
+#include "frame/ui/customcalc.h"
+#include "import/importsession.h"
+#include "import/importview.h"
+#include "import/ruleediting.h"
+#include "import/ui/sheetview.h"
+#include "support/ui/htmllabel.h"
+
+namespace sp {
+
+class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
+  Q_OBJECT
+ public:
+  explicit TFFunction1(const TModuleArguments& arguments, QWidget* parent = nullptr);
+  ~TFFunction1() override;
+
+  std::string SettingsName() const override { return "DAZIRAZAORT"; }
+  TImportSession& ImportSession() { return static_cast<TImportSession&>(Session()); }
+
+  // Components, top to bottom.
+  QWidget* PanelTop;
+  QPushButton* fopen;
+  TSBHTM* HTMLabel1;
+  QLabel* Image1;
+  QTabWidget* PageControl2;
+  QWidget* TabSheet1;  // "Inhalt XLS-Datei"
+  QTabWidget* PageControl1;
+  QWidget* TabSheet2;  // "Datenübernahme"
+  TSBHTM* HTMLabel3;
+  TDataGrid* DG;
+  QWidget* PanelBottom;
+  QPushButton* fca_abort;
+  QPushButton* fca;
+  QSizeGrip* SizeGrip;
+  QFileDialog* Dialog;
+
+  // The last range marked with the mouse in a sheet preview.
+  TMarkedRange Marked;
+
+  void fopenClick();
+  void fcaClick();
+  void fca_abortClick();
+  void HTMLabel3AnchorClick(const std::string& target);
+  // The marked range of a sheet grid becomes Marked.
+  void RememberMarkedRange(TSheetGrid& grid);
+  // The sheet grid on the tab at `index` of PageControl1, or nullptr.
+  TSheetGrid* SheetGrid(int index) const;
+
+  // TImportView.
+  TDataGridData& RuleGrid() override { return DG->Data(); }
+  int ChooseLinkedWorkbook(const std::vector<std::string>& displayList) override;
+  void ProcessPendingEvents() override;
+  void OpenWorkbook() override;
+
+ protected:
+  void FormCloseQuery() override;
+  void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  class TKeyPreview;
+
+  void BuildLayout();
+  void WireRuleGrid();
+  void ShowEmptyPreview();
+  void ClearSheetTabs();
+  // The form's own keys; true when taken.
+  bool FormKeyDown(QKeyEvent* event);
+  // DG's keys outside the "sheet" column; true when taken.
+  bool RuleGridKeyDown(QKeyEvent* event);
+  // The rule editor box on DG's current cell.
+  void EditRuleCell(char16_t typed);
+
+  std::unique_ptr<TKeyPreview> keyPreview_;
+};
+
+}  // namespace sp

@@ -1,0 +1,307 @@
+// The import form driven offscreen: its layout, opening a workbook through
+// the dialog, marking a range, the rule grid's links and keys, and
+// "Übernehmen" (F3) on an order in a real section.
+#include "import/ui/ffunction1.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "frame/orderlines.h"
+#include "hostlink/clientconnect.h"
+#include "hostlink/hostconnection.h"
+#include "import/transfer.h"
+#include "platform/dispatcher.h"
+#include "support/files.h"
+#include "support/text1252.h"
+#include "support/ui/celleditor.h"
+#include "support/ui/messagebox.h"
+#include "support/ui/qtdispatcher.h"
+#include "support/ui/qtext.h"
+#include "testing/gui_app.h"
+#include "testing/host_section.h"
+#include "testing/import_order.h"
+#include "testing/scratch_folder.h"
+
+namespace sp {
+namespace {
+
+using sp::testing::MapValue;
+using sp::testing::OrderReady;
+using sp::testing::TArticlesInMemory;
+using sp::testing::THostSection;
+using sp::testing::TImportOrder;
+
+constexpr int32_t kHostWindow = 5;
+
+// Three sheets "Übersicht" (40 x 256), "Preisänderung" (3 x 2), "Leer".
+std::string FixtureWorkbook() { return std::string(WORKBOOK_FIXTURES) + "/sheetjs_biff8.xls"; }
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// No relay can be reached: a private, empty pipe folder and no relay program.
+class ImportFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string folder = runtime_.Path();
+    folder.pop_back();
+    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    ::setenv("ORV_COMMON_DOCUMENTS", documents_.Path().c_str(), 1);
+    TPipeClientConnect::SetRelayProgram(runtime_ / "no-relay");
+    InstallDispatcher(&dispatcher_);
+    form = std::make_unique<TFFunction1>(TModuleArguments{kHostWindow, 2, "/opt/module", -1});
+    form->ImportSession().SetArticles(std::make_unique<TArticlesInMemory>());
+    form->show();
+  }
+  void TearDown() override {
+    form.reset();
+    ReleaseHostConnection();
+    InstallDispatcher(nullptr);
+    TPipeClientConnect::SetRelayProgram({});
+    ::unsetenv("ORV_COMMON_DOCUMENTS");
+  }
+
+  // The order goes into the section and the host announces it.
+  void Receive(const TImportOrder& order) {
+    order.PutInto(section);
+    form->Session().HandleHostCommand(OrderReady(section, kHostWindow));
+  }
+  // "Öffnen", and the file chosen in the dialog.
+  void OpenThroughDialog(const std::string& fileName) {
+    WhenModalShown([fileName](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      // Typed, as a user would, so that a name the filter hides is taken too.
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString(fileName));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QTest::mouseClick(form->fopen, Qt::LeftButton);
+  }
+  // A net order whose database folder is the scratch folder.
+  TImportOrder Order() const {
+    TImportOrder order;
+    order.ConnectPath = ExcludeBackslash(database_.Path());
+    return order;
+  }
+  TDataGridData& Rules() { return form->DG->Data(); }
+  const std::string& Rule(const char* field, int row) { return Rules().Cell(Rules().IndexOfField(field), row); }
+  void SetRule(const char* field, int row, const std::string& text) {
+    Rules().SetCell(Rules().IndexOfField(field), row, text);
+  }
+  // A key in DG's cell (field, row).
+  void KeyInRule(const char* field, int row, Qt::Key key) {
+    Rules().SetCurrent(Rules().IndexOfField(field), row);
+    form->DG->setFocus();
+    QTest::keyClick(form->DG, key);
+  }
+
+  TScratchFolder runtime_, documents_, database_;
+  TQtDispatcher dispatcher_;
+  THostSection section;
+  std::unique_ptr<TFFunction1> form;
+};
+
+TEST_F(ImportFormTest, LayoutAsDesigned) {
+  EXPECT_EQ(form->fopen->text(), Q("Öffnen"));
+  EXPECT_EQ(form->HTMLabel1->HTMLText(), "Diese Funktion importiert Auftrags-Daten<BR>aus Excel-Dateien.     ");
+  ASSERT_EQ(form->PageControl2->count(), 2);
+  EXPECT_EQ(form->PageControl2->tabText(0), Q("Inhalt XLS-Datei"));
+  EXPECT_EQ(form->PageControl2->tabText(1), Q("Datenübernahme"));
+  EXPECT_EQ(form->PageControl2->currentIndex(), 1);
+  ASSERT_EQ(form->PageControl1->count(), 1);
+  EXPECT_EQ(form->PageControl1->tabText(0), Q("Noch leer"));
+  auto* empty = form->PageControl1->widget(0)->findChild<TSBHTM*>();
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->HTMLText().rfind(Ansi("Öffnen Sie eine Excel-Datei.<br>Gehen Sie dann"), 0), 0u);
+  EXPECT_EQ(form->fca_abort->text(), Q("&Abbrechen"));
+  EXPECT_EQ(form->fca->text(), Q("&Übernehmen"));
+  EXPECT_EQ(form->PanelTop->height(), 41);
+  EXPECT_EQ(form->PanelBottom->height(), 34);
+  EXPECT_TRUE(form->SizeGrip->isVisible());
+  EXPECT_EQ(Rules().ColCount(), 17);
+  EXPECT_EQ(Rules().RowCount(), 2);
+  EXPECT_NE(form->HTMLabel3->HTMLText().find("<A href=\"PASTE\">Zell-Bereich einf\xFCgen</A>"), std::string::npos);
+  EXPECT_TRUE(form->DataGridOrder->Data().UseSecondLine);
+  EXPECT_EQ(form->Dialog->nameFilters(), QStringList{QStringLiteral("Excel (*.XLS)")});
+}
+
+TEST_F(ImportFormTest, OpenMarkPasteEditAndDelete) {
+  Receive(Order());
+  // Nothing marked yet.
+  std::string shown;
+  WhenModalShown([&shown](QWidget* modal) {
+    shown = FromQString(static_cast<TFSB_BOX*>(modal)->TextLabel->text());
+    modal->close();
+  });
+  form->HTMLabel3AnchorClick("PASTE");
+  EXPECT_NE(shown.find("Maus einen Zellbereich"), std::string::npos);
+  EXPECT_EQ(Rule("sheet", 1), "");
+
+  OpenThroughDialog(FixtureWorkbook());
+  ASSERT_EQ(form->PageControl1->count(), 3);
+  EXPECT_EQ(form->PageControl1->tabText(0), Q("Übersicht"));
+  EXPECT_EQ(form->PageControl1->tabText(1), Q("Preisänderung"));
+  EXPECT_EQ(form->PageControl1->tabText(2), Q("Leer"));
+  EXPECT_EQ(FromQString(form->windowTitle()), FixtureWorkbook());
+  const TColumn* sheet = Rules().Columns().Find(Rules().IndexOfField("sheet"));
+  EXPECT_EQ(sheet->PickList, (std::vector<std::string>{Ansi("Übersicht"), Ansi("Preisänderung"), "Leer"}));
+
+  TSheetGrid* grid = form->SheetGrid(0);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->model()->rowCount(), 40);
+  EXPECT_EQ(grid->model()->columnCount(), 256);
+  EXPECT_EQ(grid->model()->headerData(27, Qt::Horizontal).toString(), QStringLiteral("AB"));
+  EXPECT_EQ(grid->model()->headerData(39, Qt::Vertical).toInt(), 40);
+  EXPECT_EQ(grid->model()->index(2, 1).data().toString(), QStringLiteral("-17"));
+  EXPECT_EQ(form->SheetGrid(2)->model()->rowCount(), 0);
+  EXPECT_EQ(grid->CornerButton()->cursor().shape(), Qt::PointingHandCursor);
+
+  // Mark B3:D7 with the mouse.
+  form->PageControl2->setCurrentWidget(form->TabSheet1);
+  QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 1)).center());
+  QTest::mouseMove(grid->viewport(), grid->visualRect(grid->model()->index(6, 3)).center());
+  grid->selectionModel()->select(QItemSelection(grid->model()->index(2, 1), grid->model()->index(6, 3)),
+                                 QItemSelectionModel::ClearAndSelect);
+  QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(6, 3)).center());
+  EXPECT_EQ(form->Marked.Sheet, Ansi("Übersicht"));
+  EXPECT_EQ(form->Marked.FirstRow, "3");
+  EXPECT_EQ(form->Marked.LastRow, "7");
+  EXPECT_EQ(form->Marked.ColumnsNote, "<br>Folgende Spalten wurden zuletzt markiert:<br><b><A href=\"B\">B</A>  "
+                                      "<A href=\"C\">C</A>  <A href=\"D\">D</A>  ");
+
+  form->PageControl2->setCurrentWidget(form->TabSheet2);
+  form->HTMLabel3AnchorClick("PASTE");
+  form->HTMLabel3AnchorClick("PASTE");
+  ASSERT_EQ(Rules().RowCount(), 3);
+  EXPECT_EQ(Rule("sheet", 2), Ansi("Übersicht"));
+  EXPECT_EQ(Rule("za", 2), "3");
+  EXPECT_EQ(Rule("ze", 2), "7");
+  EXPECT_NE(Rule("intern", 1).find("<A href=\"D\">D</A>"), std::string::npos);
+  EXPECT_EQ(Rule("intern", 2), "");
+
+  // A typed 7 opens the rule editor box with the 7 typed into it.
+  QString typed;
+  QString help;
+  WhenModalShown([&typed, &help](QWidget* modal) {
+    auto* editor = qobject_cast<TEditor*>(modal);
+    ASSERT_NE(editor, nullptr);
+    QApplication::processEvents();
+    typed = editor->RE->text();
+    help = editor->Help->text();
+    editor->RE->setText(QStringLiteral("12"));
+    editor->FOK->click();
+  });
+  KeyInRule("za", 1, Qt::Key_7);
+  EXPECT_EQ(typed, QStringLiteral("7"));
+  EXPECT_TRUE(help.contains(QStringLiteral("End-Zeile")));
+  EXPECT_EQ(Rule("za", 1), "12");
+
+  // Cancelling leaves the cell as it was.
+  WhenModalShown([](QWidget* modal) { qobject_cast<TEditor*>(modal)->FCANCEL->click(); });
+  KeyInRule("colbz1", 1, Qt::Key_B);
+  EXPECT_EQ(Rule("colbz1", 1), "");
+
+  // Delete empties the cell without a box.
+  KeyInRule("ze", 1, Qt::Key_Delete);
+  EXPECT_EQ(Rule("ze", 1), "");
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  // The in-place editor of a rule column is read-only, the sheet's is not.
+  Rules().SetCurrent(Rules().IndexOfField("colbz1"), 1);
+  form->DG->OpenEditor();
+  ASSERT_NE(form->DG->ActiveEditor(), nullptr);
+  EXPECT_TRUE(form->DG->ActiveEditor()->ReadOnly());
+  form->DG->CloseEditor(false);
+  Rules().SetCurrent(Rules().IndexOfField("sheet"), 1);
+  form->DG->OpenEditor();
+  ASSERT_NE(form->DG->ActiveEditor(), nullptr);
+  EXPECT_FALSE(form->DG->ActiveEditor()->ReadOnly());
+  form->DG->CloseEditor(false);
+
+  // DEL twice: one row goes, the only one left is emptied.
+  form->HTMLabel3AnchorClick("DEL");
+  form->HTMLabel3AnchorClick("DEL");
+  EXPECT_EQ(Rules().RowCount(), 2);
+  EXPECT_EQ(Rule("sheet", 1), "");
+  EXPECT_EQ(Rule("za", 1), "");
+}
+
+TEST_F(ImportFormTest, CornerMarksTheWholeSheet) {
+  Receive(Order());
+  OpenThroughDialog(FixtureWorkbook());
+  form->PageControl2->setCurrentWidget(form->TabSheet1);
+  form->PageControl1->setCurrentIndex(1);
+  TSheetGrid* grid = form->SheetGrid(1);
+  QTest::mouseClick(grid->CornerButton(), Qt::LeftButton);
+  EXPECT_EQ(form->Marked.Sheet, Ansi("Preisänderung"));
+  EXPECT_EQ(form->Marked.FirstRow, "1");
+  EXPECT_EQ(form->Marked.LastRow, "3");
+  EXPECT_NE(form->Marked.ColumnsNote.find("<A href=\"B\">B</A>  "), std::string::npos);
+}
+
+TEST_F(ImportFormTest, OtherExtensionChangesOnlyTheCaption) {
+  const std::string other = database_ / "Liste.xlsx";
+  std::filesystem::copy_file(std::string(WORKBOOK_FIXTURES) + "/sheetjs_content.xlsx", other);
+  OpenThroughDialog(other);
+  EXPECT_EQ(form->windowTitle().toStdString(), other);
+  EXPECT_EQ(form->PageControl1->count(), 1);
+  EXPECT_EQ(form->PageControl1->tabText(0), Q("Noch leer"));
+  EXPECT_EQ(form->ImportSession().WorkbookFileName, other);
+}
+
+TEST_F(ImportFormTest, F3WithoutLinesKeepsTheFormAndTheOrder) {
+  Receive(Order());
+  std::string shown;
+  WhenModalShown([&shown](QWidget* modal) {
+    shown = FromQString(static_cast<TFSB_BOX*>(modal)->TextLabel->text());
+    modal->close();
+  });
+  QTest::keyClick(form.get(), Qt::Key_F3);
+  EXPECT_NE(shown.find("Es wurden keine Positionen"), std::string::npos);
+  EXPECT_TRUE(form->isVisible());
+  TMemTable map = section.Read();
+  EXPECT_EQ(MapValue(map, "ACTION", "ValueB"), "(absent)");
+}
+
+TEST_F(ImportFormTest, F3TransfersSavesAndCloses) {
+  TImportOrder order = Order();
+  order.Note = "Notiz";
+  Receive(order);
+  EXPECT_EQ(form->windowTitle(), QStringLiteral("Muster GmbH"));
+  OpenThroughDialog(FixtureWorkbook());
+  SetRule("sheet", 1, Ansi("Preisänderung"));
+  SetRule("za", 1, "2");
+  SetRule("ze", 1, "3");
+  SetRule("colbz1", 1, "B");
+  SetRule("colpos", 1, "A");
+  form->DG->setFocus();
+  QTest::keyClick(form->DG, Qt::Key_F3);
+  EXPECT_FALSE(form->isVisible());
+  TMemTable map = section.Read();
+  EXPECT_EQ(MapValue(map, "ACTION", "ValueB"), "WRITE");
+  ASSERT_TRUE(map.Locate("Ident", "DATA"));
+  TMemoryStream data(map.FieldByName("ValueA").AsString());
+  const std::vector<TOrderLine> lines = ReadOrderLines(data);
+  ASSERT_EQ(lines.size(), 2u);
+  const int description = form->DataGridOrder->Data().IndexOfField("Bezeichnung1");
+  EXPECT_EQ(lines[0].Cells[description], Ansi("Äpfel"));
+  EXPECT_EQ(lines[1].Cells[description], Ansi("Öl\tund Essig"));
+  EXPECT_NE(MapValue(map, "INTERN", "ValueA").find("file://"), std::string::npos);
+  EXPECT_TRUE(FileExistsSafe(database_ / "DazirAzaortStore/Excel.txt"));
+}
+
+TEST_F(ImportFormTest, EscapeCloses) {
+  form->DG->setFocus();
+  QTest::keyClick(form->DG, Qt::Key_Escape);
+  EXPECT_FALSE(form->isVisible());
+}
+
+}  // namespace
+}  // namespace sp

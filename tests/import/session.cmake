@@ -1,0 +1,17 @@
+# The import's core under the form: receiving and saving an order, the open
+# workbook and the rule grid's editing commands.
+sheetpull_test(import_session_tests
+  SOURCES
+    session_test.cpp
+    ruleediting_test.cpp
+  DEPS sp_import_session)
+target_compile_definitions(import_session_tests PRIVATE
+  WORKBOOK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/workbook/fixtures")
+
+if(SHEETPULL_WITH_QT)
+  sheetpull_test(import_form_test GUI
+    SOURCES form_test.cpp
+    DEPS sp_import_forms sp_testing_gui Qt6::Test)
+  target_compile_definitions(import_form_test PRIVATE
+    WORKBOOK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/workbook/fixtures")
+endif()

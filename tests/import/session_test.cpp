@@ -1,0 +1,257 @@
+// The import's side of an order without a window: receiving it (net check,
+// caption, reopening a linked workbook), opening a workbook, and
+// "Übernehmen" as the host sees the section and the rules store afterwards.
+#include "import/importsession.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "datagrid/griddata.h"
+#include "frame/orderlines.h"
+#include "import/articletable.h"
+#include "import/layoutkey.h"
+#include "import/rulegrid.h"
+#include "import/rulesstore.h"
+#include "import/transfer.h"
+#include "platform/errors.h"
+#include "support/files.h"
+#include "support/text1252.h"
+#include "testing/calc_recorder.h"
+#include "testing/host_section.h"
+#include "testing/import_order.h"
+#include "testing/scratch_folder.h"
+
+namespace sp {
+namespace {
+
+using sp::testing::MapValue;
+using sp::testing::OrderReady;
+using sp::testing::TArticlesInMemory;
+using sp::testing::THostSection;
+using sp::testing::TImportOrder;
+using sp::testing::TRecordingChannel;
+using sp::testing::TRecordingView;
+
+constexpr int32_t kHostWindow = 77;
+
+// Three sheets "Übersicht" (40 x 256), "Preisänderung" (3 x 2), "Leer".
+std::string FixtureWorkbook() { return std::string(WORKBOOK_FIXTURES) + "/sheetjs_biff8.xls"; }
+
+class TRecordingImportView : public TImportView {
+ public:
+  TRecordingImportView() { DefineRuleGridColumns(Rules); }
+  TDataGridData& RuleGrid() override { return Rules; }
+  int ChooseLinkedWorkbook(const std::vector<std::string>& displayList) override {
+    Offered.push_back(displayList);
+    return Choice;
+  }
+  void ProcessPendingEvents() override { ++Pumps; }
+  void OpenWorkbook() override {
+    session->OpenWorkbook();
+    session->LoadRulesForLayout();
+    Opened.push_back(session->WorkbookFileName);
+  }
+
+  TDataGridData Rules;
+  TImportSession* session = nullptr;
+  std::vector<std::vector<std::string>> Offered;
+  int Choice = -1;
+  int Pumps = 0;
+  std::vector<std::string> Opened;
+};
+
+class ImportSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("ORV_COMMON_DOCUMENTS", documents_.Path().c_str(), 1);
+    importView.session = &session;
+    session.Start({kHostWindow, 2, "/opt/module", -1});
+    order.ConnectPath = ExcludeBackslash(database_.Path());
+  }
+  void TearDown() override { ::unsetenv("ORV_COMMON_DOCUMENTS"); }
+
+  // The order goes into the section and the host announces it.
+  void Receive() {
+    order.PutInto(section);
+    channel.Handler(OrderReady(section, kHostWindow));
+  }
+  void SetRule(TRuleColumn column, const std::string& text, int row = 1) {
+    importView.Rules.SetCell(importView.Rules.IndexOfField(RuleFieldName(column)), row, text);
+  }
+  // A copy of the fixture workbook in the scratch folder.
+  std::string CopiedWorkbook(const std::string& name) {
+    const std::string target = workbooks_ / name;
+    std::filesystem::copy_file(FixtureWorkbook(), target);
+    return target;
+  }
+
+  TScratchFolder documents_, database_, workbooks_;
+  TRecordingView view;
+  TRecordingChannel channel;
+  TDataGridData orderLines;
+  TRecordingImportView importView;
+  TImportSession session{view, importView, channel, orderLines};
+  THostSection section;
+  TImportOrder order;
+};
+
+TEST_F(ImportSessionTest, OrderThatIsNotNetIsRefusedAndTheFormCloses) {
+  session.SetArticles(std::make_unique<TArticlesInMemory>());
+  order.Netto = false;
+  Receive();
+  EXPECT_EQ(view.Messages, std::vector<std::string>{kOrderNotNet});
+  EXPECT_EQ(view.CloseRequests, 1);
+  EXPECT_TRUE(view.Captions.empty());
+}
+
+TEST_F(ImportSessionTest, NetOrderShowsTheAddressAsCaption) {
+  session.SetArticles(std::make_unique<TArticlesInMemory>());
+  Receive();
+  EXPECT_TRUE(view.Messages.empty());
+  EXPECT_EQ(view.CloseRequests, 0);
+  EXPECT_EQ(view.Captions, std::vector<std::string>{"Muster GmbH"});
+  EXPECT_TRUE(importView.Opened.empty());
+}
+
+TEST_F(ImportSessionTest, MissingArticleDatabaseFailsTheOrderAndTheTransfer) {
+  EXPECT_THROW(Receive(), EDatabaseError);
+  EXPECT_FALSE(session.ArticlesConnected());
+  session.WorkbookFileName = FixtureWorkbook();
+  session.OpenWorkbook();
+  SetRule(rcSheet, Ansi("Preisänderung"));
+  SetRule(rcFromRow, "2");
+  SetRule(rcDescription1, "B");
+  EXPECT_THROW(session.SaveOrder(), EDatabaseError);
+  TMemTable map = section.Read();
+  EXPECT_EQ(MapValue(map, "ACTION", "ValueB"), "(absent)");
+}
+
+TEST_F(ImportSessionTest, WorkbookLinkedInTheNoteIsOpenedAgain) {
+  const std::string first = CopiedWorkbook("Liste1.xls");
+  const std::string second = CopiedWorkbook("Liste2.xls");
+  const std::string missing = workbooks_ / "Fehlt.xls";
+  struct TCase {
+    std::string note;
+    int choice;
+    size_t offered;  // selection boxes shown
+    std::vector<std::string> opened;
+  };
+  const std::vector<TCase> cases = {
+      {"Siehe file://" + first + "  bitte", -1, 0, {first}},
+      {"file://" + missing + "  file://" + second + "  ", -1, 0, {second}},
+      {"file://" + first + "  file://" + second + "  ", -1, 1, {}},
+      {"file://" + first + "  file://" + second + "  ", 1, 1, {second}},
+      {"Keine Datei", -1, 0, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.note);
+    importView.Offered.clear();
+    importView.Opened.clear();
+    importView.Choice = c.choice;
+    session.SetArticles(std::make_unique<TArticlesInMemory>());
+    order.Note = c.note;
+    Receive();
+    EXPECT_EQ(importView.Offered.size(), c.offered);
+    EXPECT_EQ(importView.Opened, c.opened);
+  }
+}
+
+TEST_F(ImportSessionTest, OpeningAWorkbookListsItsSheetsAndKeysItsLayout) {
+  session.WorkbookFileName = FixtureWorkbook();
+  SetRule(rcSheet, "alt");
+  session.OpenWorkbook();
+  const TColumn* sheet = importView.Rules.Columns().Find(importView.Rules.IndexOfField("sheet"));
+  EXPECT_EQ(sheet->PickList, (std::vector<std::string>{Ansi("Übersicht"), Ansi("Preisänderung"), "Leer"}));
+  EXPECT_EQ(importView.Rules.RowCount(), 2);
+  EXPECT_EQ(importView.Rules.Cell(1, 1), "");
+  EXPECT_EQ(session.Workbook().LayoutKey(), LayoutKey(Ansi("ÜbersichtPreisänderungLeer")));
+  EXPECT_EQ(session.Workbook().Texts().CellText(0, 1, 2), "-17");
+
+  session.WorkbookFileName = workbooks_ / "fehlt.xls";
+  EXPECT_THROW(session.OpenWorkbook(), Exception);
+  EXPECT_FALSE(session.Workbook().IsOpen());
+  EXPECT_TRUE(session.Workbook().LayoutKey().empty());
+  EXPECT_TRUE(sheet->PickList.empty());
+}
+
+TEST_F(ImportSessionTest, TransferWithoutLinesKeepsTheOrderAsItWas) {
+  session.SetArticles(std::make_unique<TArticlesInMemory>());
+  order.Note = "Notiz";
+  Receive();
+  struct TCase {
+    const char* what;
+    bool workbook;
+    std::string sheet;
+  };
+  for (const TCase& c : {TCase{"no workbook", false, "Leer"}, TCase{"unknown sheet", true, "Tabelle9"},
+                         TCase{"empty sheet", true, "Leer"}}) {
+    SCOPED_TRACE(c.what);
+    view.Messages.clear();
+    if (c.workbook) {
+      session.WorkbookFileName = FixtureWorkbook();
+      session.OpenWorkbook();
+    }
+    SetRule(rcSheet, c.sheet);
+    SetRule(rcFromRow, "1");
+    SetRule(rcToRow, "9");
+    SetRule(rcDescription1, "A");
+    EXPECT_FALSE(session.SaveOrder());
+    EXPECT_EQ(view.Messages, std::vector<std::string>{std::string(kNoLinesTransferred)});
+    TMemTable map = section.Read();
+    EXPECT_EQ(MapValue(map, "ACTION", "ValueB"), "(absent)");
+    EXPECT_EQ(MapValue(map, "INTERN", "ValueA"), "Notiz");
+    EXPECT_FALSE(FileExistsSafe(StoreFileName(order.ConnectPath)));
+  }
+  EXPECT_TRUE(channel.Sent.empty() || channel.Sent.back().Code != 6067);
+}
+
+TEST_F(ImportSessionTest, TransferWritesLinesStoresRulesAndRecordsTheLinkOnce) {
+  auto articles = std::make_unique<TArticlesInMemory>();
+  articles->ByShortText["-17"] = TArticle{"4711", 2.5};
+  session.SetArticles(std::move(articles));
+  order.Note = "Notiz";
+  Receive();
+  const std::string workbook = CopiedWorkbook("Liste.xls");
+  session.WorkbookFileName = workbook;
+  session.OpenWorkbook();
+  SetRule(rcSheet, Ansi("Übersicht"));
+  SetRule(rcFromRow, "3");
+  SetRule(rcToRow, "7");
+  SetRule(rcDescription1, "B");
+  SetRule(rcPos, "(Nr. )A");
+
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    ASSERT_TRUE(session.SaveOrder());
+    TMemTable map = section.Read();
+    EXPECT_EQ(MapValue(map, "ACTION", "ValueB"), "WRITE");
+    ASSERT_TRUE(map.Locate("Ident", "DATA"));
+    TMemoryStream data(map.FieldByName("ValueA").AsString());
+    const std::vector<TOrderLine> lines = ReadOrderLines(data);
+    ASSERT_EQ(lines.size(), 3u);  // rows 6 and 7 have no description
+    EXPECT_EQ(lines[0].Cells[0], "*");
+    EXPECT_EQ(lines[0].Cells[orderLines.IndexOfField("Bezeichnung1")], "-17");
+    EXPECT_EQ(lines[0].Cells[orderLines.IndexOfField("ID_Artikel")], "4711");
+    EXPECT_EQ(lines[0].Cells[orderLines.IndexOfField("Einzelbetrag")], "2,5");
+    EXPECT_EQ(lines[1].Cells[orderLines.IndexOfField("Bezeichnung1")], "False");
+    EXPECT_EQ(lines[2].Cells[orderLines.IndexOfField("Pos.")], "Nr. 3");
+    const std::string note = MapValue(map, "INTERN", "ValueA");
+    EXPECT_EQ(note, "Notiz\r\nfile://" + workbook + "  ");
+  }
+
+  TRulesStore store(StoreFileName(order.ConnectPath));
+  TDataGridData stored;
+  DefineRuleGridColumns(stored);
+  ASSERT_TRUE(store.LoadRulesForLayout(session.Workbook().LayoutKey(), stored));
+  EXPECT_EQ(RulesFromGrid(stored), RulesFromGrid(importView.Rules));
+
+  // The same layout opened again brings the rules back.
+  session.OpenWorkbook();
+  session.LoadRulesForLayout();
+  EXPECT_EQ(RulesFromGrid(importView.Rules), RulesFromGrid(stored));
+}
+
+}  // namespace
+}  // namespace sp
