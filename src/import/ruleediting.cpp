@@ -54,20 +54,6 @@ void AppendRule(TDataGridData& ruleGrid) {
 
 void DeleteCurrentRule(TDataGridData& ruleGrid) { ruleGrid.DeleteRow(ruleGrid.Row(), true); }
 
-std::string RuleEditorHelp(std::string_view fieldName, std::string_view intern) {
-  if (SameText(fieldName, "za") || SameText(fieldName, "ze")) return "Geben Sie <b>Start- b.z.w. End-Zeile</b> ein.";
-  if (SameText(fieldName, "colcond")) {
-    return Ansi(
-        "Geben Sie einen durch Komma getrennten Text ein. Erscheint eines der Wörter in der Spalte "
-        "Bezeichnung1, wird die Zeile ignoriert.");
-  }
-  return Ansi(
-             "Geben Sie als Spaltenquelle die jeweiligen Spaltenköpfe aus Excel ein. Sie dürfen mehrere "
-             "Spalten, durch Komma getrennt angeben. <b>Leerzeichen</b> zwischen den Angaben sind <b>nicht "
-             "erlaubt</b>. Feste Werte müssen in Klammern stehen (Beispiel:  A( m³) ). ") +
-         std::string(intern);
-}
-
 std::string RuleTextWithoutBreaks(std::string_view text) { return ReplaceTextAll(text, "\r\n", ""); }
 
 }  // namespace sp

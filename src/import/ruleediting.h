@@ -39,9 +39,6 @@ void AppendRule(TDataGridData& ruleGrid);
 // "DEL": the current row goes; the only row is emptied instead.
 void DeleteCurrentRule(TDataGridData& ruleGrid);
 
-// The rule editor box's help text for a column (field name compared without
-// regard to letter case); `intern` is the row's marked-columns note.
-std::string RuleEditorHelp(std::string_view fieldName, std::string_view intern);
 // The confirmed text of the rule editor box as it goes into the cell: every
 // CR LF removed.
 std::string RuleTextWithoutBreaks(std::string_view text);

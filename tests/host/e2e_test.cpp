@@ -18,6 +18,7 @@
 #include "testing/pipe_test_support.h"
 #include "testing/program_run.h"
 #include "testing/section_names.h"
+#include "testing/sql_file.h"
 
 namespace sp::testing {
 namespace {
@@ -32,13 +33,36 @@ class EndToEndTest : public PipeTest {
     ::setenv("SHEETPULL_TEST_HEAD_REPORT", report_.c_str(), 1);
     order_ = scratch_ / "order.txt";
     maps_ = scratch_ / "map";
+    // The import connects the host's article table on every order.
+    ExecuteSql(scratch_ / "artikelmain.db", "CREATE TABLE artikelmain (ID INTEGER, ARTN TEXT, BZK TEXT, VKEU REAL);");
   }
   void TearDown() override {
     for (const char* name : {"ORV_COMMON_DOCUMENTS", "SHEETPULL_TEST_HEAD_REPORT", "SHEETPULL_TEST_SAVE_ON_ORDER"})
       ::unsetenv(name);
     PipeTest::TearDown();
   }
-  void WriteOrder(const std::string& text) { ASSERT_EQ(ReplaceFileContent(order_, text), 0); }
+  // The order with the head every order of these tests has: the article
+  // table's folder and, unless the text says otherwise, a net order.
+  void WriteOrder(const std::string& text) {
+    std::string order = text;
+    const std::string head = StandardHead(text);
+    const size_t orderSection = order.find("[Order]\n");
+    if (orderSection == std::string::npos)
+      order.insert(0, "[Order]\n" + head);
+    else
+      order.insert(orderSection + 8, head);
+    ASSERT_EQ(ReplaceFileContent(order_, order), 0);
+  }
+  std::string StandardHead(const std::string& text) const {
+    return "ConnectPath = " + scratch_.Path() + "\n" + (text.find("Netto") == std::string::npos ? "Netto = 1\n" : "");
+  }
+  // How many bytes the records of StandardHead take in the map: each record
+  // line is its key, its value and 9 bytes of quotes, commas and CR LF.
+  size_t StandardHeadBytes(const std::string& text) const {
+    size_t bytes = std::string("ConnectPath").size() + scratch_.Path().size() + 9;
+    if (text.find("Netto") == std::string::npos) bytes += std::string("Netto").size() + 1 + 9;
+    return bytes;
+  }
   std::vector<std::string> HostArguments(std::vector<std::string> more) {
     std::vector<std::string> arguments = {order_, "--module", SP_SHEETPULL_PATH, "--save-maps", maps_,
                                           "--section", section_, "--timeout", "60000"};
@@ -78,7 +102,10 @@ TEST_F(EndToEndTest, TheOrderArrivesAndCloseSendsDoneThenClosing) {
       "ADRESSLONG = \"Firma¬¬Straße 1\"\n"
       "[Keys]\n"
       "EIGEN = \"50 % \\\"frei\\\"\\r\\nzwei\"\n");
-  const TProgramRun run = RunProgram(SP_ORDERHOST_PATH, HostArguments({"--close-when", report_}));
+  // The import tells the user that the order is not net and closes after
+  // the box, which stays until it is answered: the host asks the module to
+  // end, which closes the box first.
+  const TProgramRun run = RunProgram(SP_ORDERHOST_PATH, HostArguments({"--close-after", "3000"}));
   EXPECT_EQ(run.status, 3) << run.out << run.err;
   EXPECT_NE(run.out.find("Module messages: 6065 6067 6070\nSection: unchanged\nACTION: (none)\n"), std::string::npos)
       << run.out;
@@ -152,9 +179,10 @@ TEST_F(EndToEndTest, AShorterMapIsFollowedByZeros) {
 // was, and the module can still be closed.
 TEST_F(EndToEndTest, AMapTooLargeForTheSectionIsRefused) {
   ::setenv("SHEETPULL_TEST_SAVE_ON_ORDER", "1", 1);
-  // Header (28 bytes) and the record line (17 + n bytes): 999,990 bytes, so
+  // Header (28 bytes), the standard head and the record line (17 + n
+  // bytes): 999,990 bytes, so
   // the records a save adds cannot fit.
-  WriteOrder("[Keys]\nFUELLUNG = " + std::string(999945, 'x') + "\n");
+  WriteOrder("[Keys]\nFUELLUNG = " + std::string(999945 - StandardHeadBytes(""), 'x') + "\n");
   const TProgramRun run = RunProgram(SP_ORDERHOST_PATH, HostArguments({"--close-when", report_, "--timeout", "20000"}));
   const std::string shown = run.out.substr(0, 400) + run.err;
   EXPECT_EQ(run.status, 3) << shown;

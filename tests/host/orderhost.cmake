@@ -14,7 +14,7 @@ add_dependencies(orderhost_test orderhost fakemodule)
 if(TARGET sheetpull)
   sheetpull_test(e2e_test GUI
     SOURCES e2e_test.cpp
-    DEPS sp_orderhost sp_sharedsection sp_platform)
+    DEPS sp_orderhost sp_sharedsection sp_platform SQLite::SQLite3)
   target_compile_definitions(e2e_test PRIVATE
     SP_ORDERHOST_PATH="$<TARGET_FILE:orderhost>" SP_SHEETPULL_PATH="$<TARGET_FILE:sheetpull>")
   add_dependencies(e2e_test orderhost sheetpull)

@@ -1,7 +1,6 @@
 #include "import/articletable.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <cctype>
 #include <fstream>
@@ -10,20 +9,12 @@
 #include "import/workbook_fixture.h"
 #include "platform/filesys.h"
 #include "testing/scratch_folder.h"
+#include "testing/sql_file.h"
 
 namespace sp {
 namespace {
 
-// Runs SQL on a database file the way the host would write it.
-void Execute(const std::string& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  char* error = nullptr;
-  const int result = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-  EXPECT_EQ(result, SQLITE_OK) << (error ? error : "") << "\n" << sql;
-  sqlite3_free(error);
-  sqlite3_close(db);
-}
+using ::sp::testing::ExecuteSql;
 
 // The rows in insertion order; rowid 7 is inserted before rowid 5, both "X".
 const char* const kRows = R"(
@@ -63,7 +54,7 @@ const TTableVariant kVariants[] = {
 class ArticleTableTest : public ::testing::TestWithParam<TTableVariant> {
  protected:
   void SetUp() override {
-    Execute(folder_ / "artikelmain.db", std::string(GetParam().schema) + kRows);
+    ExecuteSql(folder_ / "artikelmain.db", std::string(GetParam().schema) + kRows);
   }
   TScratchFolder folder_;
 };
@@ -112,7 +103,7 @@ TEST_P(ArticleTableTest, LeavesTheFileAloneAndTheHostWriting) {
   // Closed, the table holds no lock (the write would fail as locked) and
   // sees the host's changes.
   table.Close();
-  Execute(file, "INSERT INTO artikelmain (ID, ARTN, BZK, VKEU) VALUES (8, 'NEU', 'Neu', 1);");
+  ExecuteSql(file, "INSERT INTO artikelmain (ID, ARTN, BZK, VKEU) VALUES (8, 'NEU', 'Neu', 1);");
   EXPECT_TRUE(table.Find(TArticleField::ArticleNumber, "NEU"));
   EXPECT_TRUE(table.Find(TArticleField::ShortText, "Neu"));
 }
@@ -141,7 +132,7 @@ TEST(ArticleTable, ABadDatabaseCannotBeOpened) {
   };
   for (const auto& c : cases) {
     RemoveFile(file);
-    if (c.sql) Execute(file, c.sql);
+    if (c.sql) ExecuteSql(file, c.sql);
     if (c.garbage) std::ofstream(file, std::ios::binary) << c.garbage;
     try {
       TArticleTable table(folder.Path());
@@ -157,7 +148,7 @@ TEST(ArticleTable, ABadDatabaseCannotBeOpened) {
 TEST(ArticleTable, ServesTransfers) {
   TScratchFolder folder;
   const std::string file = folder / "artikelmain.db";
-  Execute(file,
+  ExecuteSql(file,
           "CREATE TABLE artikelmain (ID INTEGER, ARTN TEXT, BZK TEXT, VKEU REAL);"
           "CREATE INDEX i_artn ON artikelmain (ARTN);"
           "INSERT INTO artikelmain VALUES (5, '\xC3\x84-1', 'x', 2.5), (6, 'B-2', 'D\xC3\xBC" "bel', 0.125);");
@@ -176,7 +167,7 @@ TEST(ArticleTable, ServesTransfers) {
     return found;
   };
   EXPECT_EQ(transfer(), (std::vector<std::string>{"*5 2,5", "*6 0,125", " "}));
-  Execute(file, "INSERT INTO artikelmain VALUES (7, 'C-3', 'Neu', 3);");
+  ExecuteSql(file, "INSERT INTO artikelmain VALUES (7, 'C-3', 'Neu', 3);");
   EXPECT_EQ(transfer(), (std::vector<std::string>{"*5 2,5", "*6 0,125", "*7 3"}));
 }
 
