@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/alignment.h"
+
 namespace sp {
 
 using TColor = uint32_t;
@@ -24,8 +26,6 @@ inline constexpr TColor clEditorBack = 0xD5D5D5;  // light grey (213, 213, 213)
 inline constexpr TColor RGBColor(int red, int green, int blue) {
   return static_cast<TColor>((blue & 0xFF) << 16 | (green & 0xFF) << 8 | (red & 0xFF));
 }
-
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 struct TFontSpec {
   std::string Name = "Tahoma";

@@ -29,12 +29,11 @@
 #include <span>
 #include <vector>
 
+#include "support/alignment.h"
 #include "workbook/cell_arena.h"
 #include "workbook/cell_value.h"
 
 namespace sp {
-
-enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
 
 // One stored cell. FormatIndex is the cell's XF index in the workbook, -1
 // when its record carries none; Column is the cell's column. Assignment
