@@ -345,7 +345,8 @@ TEST_F(ImportFormTest, ASlowTransferShowsItsProgress) {
   EXPECT_GT(paints.paints, 0);
   EXPECT_FALSE(form->Progress->isVisible());
   EXPECT_FALSE(form->isVisible());
-  TMemoryStream data(MapValue(section.Read(), "DATA", "ValueA"));
+  TMemTable map = section.Read();
+  TMemoryStream data(MapValue(map, "DATA", "ValueA"));
   EXPECT_EQ(ReadOrderLines(data).size(), 40u);
 }
 

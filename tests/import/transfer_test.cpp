@@ -152,7 +152,9 @@ TEST_F(TransferTest, ReportsTheRowsDone) {
     EXPECT_EQ(progress.calls.front(), 'B') << c.name;
     EXPECT_EQ(progress.calls.back(), 'E') << c.name;
     progress.ExpectRisingTo(c.total);
-    if (c.total > 0) EXPECT_EQ(progress.reports.size(), c.total + 1) << c.name;  // 0, then every row
+    if (c.total > 0) {
+      EXPECT_EQ(progress.reports.size(), c.total) << c.name;  // every row
+    }
   }
   TProgressRecorder refused;
   EXPECT_THROW(BuildOrderLines({Rule("Liste", "2", "3", "D,(Fix)"), Rule("Liste", "-2000000", "5", "D,(Fix)")}, texts_,

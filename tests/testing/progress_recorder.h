@@ -31,7 +31,9 @@ class TProgressRecorder : public IProgress {
     ASSERT_FALSE(reports.empty());
     for (size_t i = 0; i < reports.size(); ++i) {
       EXPECT_EQ(reports[i].second, total) << "report " << i;
-      if (i > 0) EXPECT_GT(reports[i].first, reports[i - 1].first) << "report " << i;
+      if (i > 0) {
+        EXPECT_GT(reports[i].first, reports[i - 1].first) << "report " << i;
+      }
     }
     EXPECT_EQ(reports.back().first, total);
   }
