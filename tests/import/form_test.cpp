@@ -25,6 +25,7 @@
 #include "support/ui/qtdispatcher.h"
 #include "support/ui/qtext.h"
 #include "testing/gui_app.h"
+#include "testing/paint_counter.h"
 #include "testing/host_section.h"
 #include "testing/import_order.h"
 #include "testing/scratch_folder.h"
@@ -315,16 +316,6 @@ TEST_F(ImportFormTest, ASlowTransferShowsItsProgress) {
    private:
     QProgressBar* bar_;
   };
-  class TPaintCounter : public QObject {
-   public:
-    int paints = 0;
-
-   protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-      paints += event->type() == QEvent::Paint;
-      return false;
-    }
-  };
   Receive(Order());
   auto articles = std::make_unique<TSlowArticles>(form->Progress);
   TSlowArticles& slow = *articles;
@@ -334,7 +325,7 @@ TEST_F(ImportFormTest, ASlowTransferShowsItsProgress) {
   SetRule("za", 1, "1");
   SetRule("ze", 1, "40");
   SetRule("colbz1", 1, "(Teil)");
-  TPaintCounter paints;
+  sp::testing::TPaintCounter paints;
   form->Progress->installEventFilter(&paints);
   EXPECT_FALSE(form->Progress->isVisible());
   QTest::keyClick(form.get(), Qt::Key_F3);

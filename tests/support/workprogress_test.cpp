@@ -4,25 +4,14 @@
 #include "support/ui/workprogress.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "testing/gui_app.h"
+#include "testing/paint_counter.h"
 
 namespace sp {
 namespace {
-
-class TPaintCounter : public QObject {
- public:
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
 
 class WorkProgressTest : public ::testing::Test {
  protected:
@@ -44,7 +33,7 @@ class WorkProgressTest : public ::testing::Test {
   QProgressBar* bar_;
   uint64_t now_ = 1000;
   TWorkProgress progress_;
-  TPaintCounter paints_;
+  sp::testing::TPaintCounter paints_;
 };
 
 TEST_F(WorkProgressTest, ShowsAfterHalfASecondAndPaintsWhileWorking) {
