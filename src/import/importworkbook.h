@@ -16,7 +16,7 @@
 
 namespace sp {
 
-class TCustomMSExcel;
+class TSpreadSheetFile;
 
 class TImportWorkbook {
  public:
@@ -26,7 +26,7 @@ class TImportWorkbook {
   TImportWorkbook& operator=(const TImportWorkbook&) = delete;
 
   // Drops the open workbook and reads `fileName` (Windows-1252) with the
-  // reader its extension chooses.
+  // reader its content chooses (workbook/reader_choice.h).
   void Open(const std::string& fileName);
   // Drops the open workbook: no sheets, empty layout key.
   void Close();
@@ -36,11 +36,13 @@ class TImportWorkbook {
   const TSheetTexts& Texts() const { return texts_; }
   // The sheet captions joined in workbook order, without separator.
   std::string JoinedSheetNames() const;
-  // The MD5 key of JoinedSheetNames while a workbook is open, else empty.
+  // The MD5 key of JoinedSheetNames while a workbook is open, else empty;
+  // for a CSV text the key of its LayoutText (workbook/csvworkbook.h), since
+  // its one sheet is named as the file.
   const std::string& LayoutKey() const { return layoutKey_; }
 
  private:
-  std::unique_ptr<TCustomMSExcel> reader_;
+  std::unique_ptr<TSpreadSheetFile> reader_;
   TSheetTexts texts_;
   std::string layoutKey_;
 };
