@@ -342,7 +342,8 @@ void TMSExcelX::TSheetPart::StartCell(const TXmlAttributes& a) {
 }
 
 void TMSExcelX::TSheetPart::EndCell() {
-  if (!hasValue_) {
+  // A formula whose result is the empty string gives no cell, as in BIFF.
+  if (!hasValue_ || (type_ == "str" && value_.empty())) {
     if (reader_.LoadNULLs) reader_.DeliverCell(row_, column_, style_, TCellValue());
     return;
   }
@@ -350,7 +351,7 @@ void TMSExcelX::TSheetPart::EndCell() {
 }
 
 TCellValue TMSExcelX::TSheetPart::Value() {
-  if (inline_.HasText() || type_ == "inlineStr") return TCellValue::Text(inline_.Take());
+  if (inline_.HasText() || (type_ == "inlineStr" && value_.empty())) return TCellValue::Text(inline_.Take());
   if (type_ == "s") {
     int64_t index;
     // An index outside the table gives an empty text, as BIFF's LABELSST.

@@ -13,6 +13,8 @@ namespace sp {
 
 namespace {
 
+constexpr std::string_view kOffice = "urn:oasis:names:tc:opendocument:xmlns:office:1.0";
+
 // A repeat count as written; 1 when absent or not a positive number.
 int64_t RepeatCount(std::string_view text) {
   int64_t count = 1;
@@ -115,25 +117,26 @@ void TOpenDocumentSheets::TContentPart::StartCell(const TXmlAttributes& a) {
   text_.clear();
   typed_ = false;
   typedValue_ = TCellValue();
-  const std::string_view type = a.Value("value-type");
+  // LibreOffice adds its own value type (calcext), "error" for error values,
+  // whose text is then in the paragraphs.
+  const std::string_view type = a.Value(kOffice, "value-type");
   double number;
   if (type == "float" || type == "percentage" || type == "currency") {
-    typed_ = ParseXmlNumber(a.Value("value"), number);
+    typed_ = ParseXmlNumber(a.Value(kOffice, "value"), number);
     if (typed_) typedValue_ = TCellValue::Number(number);
   } else if (type == "date") {
-    typed_ = ParseIsoDateTime(a.Value("date-value"), number);
+    typed_ = ParseIsoDateTime(a.Value(kOffice, "date-value"), number);
     if (typed_) typedValue_ = TCellValue::DateTime(number);
   } else if (type == "time") {
-    typed_ = ParseIsoDuration(a.Value("time-value"), number);
+    typed_ = ParseIsoDuration(a.Value(kOffice, "time-value"), number);
     if (typed_) typedValue_ = TCellValue::DateTime(number);
   } else if (type == "boolean") {
-    const std::string_view value = a.Value("boolean-value");
+    const std::string_view value = a.Value(kOffice, "boolean-value");
     typed_ = true;
     typedValue_ = TCellValue::Boolean(value == "true" || value == "1");
   } else if (type == "string") {
-    bool found;
-    const std::string_view value = a.Value("string-value", &found);
-    if (found) {
+    const std::string_view value = a.Value(kOffice, "string-value");
+    if (!value.empty()) {
       typed_ = true;
       typedValue_ = TCellValue::Text(Utf8ToUtf16(value));
     }
@@ -142,7 +145,8 @@ void TOpenDocumentSheets::TContentPart::StartCell(const TXmlAttributes& a) {
 
 void TOpenDocumentSheets::TContentPart::EndCell() {
   inCell_ = inAnnotation_ = false;
-  TCellValue value = typed_ ? typedValue_ : paragraphs_ > 0 ? TCellValue::Text(Utf8ToUtf16(text_)) : TCellValue();
+  // An empty text (an empty-string formula result) gives no cell, as in BIFF.
+  TCellValue value = typed_ ? typedValue_ : !text_.empty() ? TCellValue::Text(Utf8ToUtf16(text_)) : TCellValue();
   if (column_ < kMaxColumns && (!value.IsNull() || reader_.LoadNULLs)) {
     const int64_t repeat = std::min<int64_t>(cellRepeat_, kMaxColumns - column_);
     rowCells_.push_back({static_cast<int32_t>(column_), repeat, std::move(value)});

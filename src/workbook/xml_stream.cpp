@@ -66,6 +66,19 @@ std::string_view TXmlAttributes::Value(std::string_view localName, bool* found) 
   return {};
 }
 
+std::string_view TXmlAttributes::Value(std::string_view namespaceUri, std::string_view localName, bool* found) const {
+  for (const char** pair = pairs_; pair[0]; pair += 2) {
+    const std::string_view name = pair[0];
+    if (name.size() == namespaceUri.size() + 1 + localName.size() && name.starts_with(namespaceUri) &&
+        name[namespaceUri.size()] == kSeparator && name.ends_with(localName)) {
+      if (found) *found = true;
+      return pair[1];
+    }
+  }
+  if (found) *found = false;
+  return {};
+}
+
 TXmlStream::TXmlStream(TXmlHandler& handler, std::string part)
     : handler_(handler), part_(std::move(part)), parser_(XML_ParserCreateNS(nullptr, kSeparator)) {
   if (!parser_) throw std::bad_alloc();

@@ -27,6 +27,9 @@ class TXmlAttributes {
   // The value of the attribute with this local name; `found` tells whether
   // there was one.
   std::string_view Value(std::string_view localName, bool* found = nullptr) const;
+  // The value of the attribute of this namespace and local name (where
+  // formats reuse a local name in an extension namespace).
+  std::string_view Value(std::string_view namespaceUri, std::string_view localName, bool* found = nullptr) const;
 
  private:
   const char** pairs_;
