@@ -41,6 +41,12 @@ char16_t FindSeparator(std::u16string_view text) {
   return kCandidates[best];
 }
 
+// Drops the separators of empty fields at the end of the layout text: how far
+// a writer pads the header depends on the data below it.
+void TrimEmptyTail(std::string& layoutText) {
+  while (layoutText.ends_with(";;")) layoutText.pop_back();
+}
+
 }  // namespace
 
 void TCsvWorkbook::Reset() {
@@ -109,6 +115,7 @@ void TCsvWorkbook::ReadText(std::string_view bytes, const std::u16string& captio
     ++row;
     column = 0;
   }
+  TrimEmptyTail(layoutText_);
 }
 
 }  // namespace sp

@@ -32,7 +32,8 @@ class TCsvWorkbook : public TSpreadSheetFile {
   static constexpr int32_t kMaxRows = 1048576;
 
   void Reset() override;
-  // "[CSV]" and the first row's texts, each followed by ";" (Windows-1252).
+  // "[CSV]" and the first row's texts, each followed by ";", without the
+  // empty ones at its end (Windows-1252).
   // A workbook's sheet names never start with "[", so no workbook's layout
   // shares it.
   const std::string& LayoutText() const { return layoutText_; }

@@ -27,10 +27,15 @@ bool IsBiffBof(std::string_view head) {
 
 bool IsText(std::string_view head) {
   if (head.starts_with("\xEF\xBB\xBF") || head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF")) return true;
-  return std::none_of(head.begin(), head.end(), [](char c) {
+  // Writers put the odd control byte for a character their code page lacks;
+  // binary data has NUL bytes or many controls.
+  size_t controls = 0;
+  for (const char c : head) {
     const auto b = static_cast<unsigned char>(c);
-    return b < 0x20 && b != '\t' && b != '\r' && b != '\n';
-  });
+    if (b == 0) return false;
+    controls += b < 0x20 && b != '\t' && b != '\r' && b != '\n';
+  }
+  return controls * 64 <= head.size();
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 // .xlsx or a CSV text under the name ".xls": a compound document or a plain
 // BIFF stream goes to TMSExcel; a zip archive holding "xl/workbook.xml" to
 // TMSExcelX; a zip archive whose "mimetype" part names an OpenDocument
-// spreadsheet to TOpenDocumentSheets; text (a byte-order mark, or no control
-// bytes but tab, CR and LF in its first 64 KiB) to TCsvWorkbook. Anything else
+// spreadsheet to TOpenDocumentSheets; text (a byte-order mark, or in its
+// first 64 KiB no NUL byte and at most one other control byte but tab, CR and
+// LF in 64 bytes) to TCsvWorkbook. Anything else
 // raises ESpreadSheetError "Das Dateiformat von <name> wird nicht
 // unterstützt." (Windows-1252). A file that cannot be opened gets the BIFF
 // reader, whose LoadFromFile then reports it as it always did.
