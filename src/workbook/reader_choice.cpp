@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/filesys.h"
+#include "support/files.h"
 #include "support/text1252.h"
 #include "workbook/csvworkbook.h"
 #include "workbook/msexcel.h"
@@ -39,6 +40,18 @@ bool IsText(std::string_view head) {
 }
 
 }  // namespace
+
+bool HasWorkbookExtension(std::string_view fileName) {
+  const std::string extension = AnsiUpperCase(ExtractFileExt(fileName));
+  if (extension.empty()) return false;
+  std::string_view list = kWorkbookExtensions;
+  while (!list.empty()) {
+    const size_t end = std::min(list.find(';'), list.size());
+    if (AnsiUpperCase(list.substr(0, end)) == extension) return true;
+    list.remove_prefix(std::min(end + 1, list.size()));
+  }
+  return false;
+}
 
 TWorkbookFormat SniffWorkbookFormat(std::string_view head, TZipArchive* archive) {
   if (head.starts_with(kCompoundSignature) || IsBiffBof(head)) return TWorkbookFormat::Biff;

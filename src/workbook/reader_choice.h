@@ -20,6 +20,11 @@
 
 namespace sp {
 
+// The extensions of the files the import opens, in the form of a link filter
+// (support/links.h); letter case does not count.
+inline constexpr std::string_view kWorkbookExtensions = ".xls;.xlsx;.xlsm;.ods;.csv";
+bool HasWorkbookExtension(std::string_view fileName);
+
 enum class TWorkbookFormat { Biff, OfficeOpenXml, OpenDocument, Csv, Unknown };
 
 // The format of the bytes at the start of a file and, for zip archives, the

@@ -129,7 +129,8 @@ TEST_F(ImportFormTest, LayoutAsDesigned) {
   EXPECT_EQ(Rules().RowCount(), 2);
   EXPECT_NE(form->HTMLabel3->HTMLText().find("<A href=\"PASTE\">Zell-Bereich einf\xFCgen</A>"), std::string::npos);
   EXPECT_TRUE(form->DataGridOrder->Data().UseSecondLine);
-  EXPECT_EQ(form->Dialog->nameFilters(), QStringList{QStringLiteral("Excel (*.XLS)")});
+  EXPECT_EQ(form->Dialog->nameFilters(), (QStringList{QStringLiteral("Tabellen (*.xls *.xlsx *.xlsm *.ods *.csv)"),
+                                                     QStringLiteral("Excel (*.XLS)")}));
 }
 
 TEST_F(ImportFormTest, OpenMarkPasteEditAndDelete) {

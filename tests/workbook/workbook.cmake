@@ -8,6 +8,9 @@ sheetpull_test(workbook_tests
     number_format_kind_test.cpp
     fixtures_test.cpp
     msexcelx_test.cpp
+    csvworkbook_test.cpp
+    opendocument_sheets_test.cpp
+    reader_choice_test.cpp
     biff_builder.cpp
     sheet_dump.cpp
   DEPS sp_workbook)
