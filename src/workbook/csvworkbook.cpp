@@ -78,7 +78,7 @@ void TCsvWorkbook::ReadText(std::string_view bytes, const std::u16string& captio
   size_t at = 0;
   const size_t end = text.size();
   auto deliver = [&] {
-    if (column >= kMaxColumns || row >= kMaxRows)
+    if (column >= kMaxSheetColumns || row >= kMaxSheetRows)
       throw ESpreadSheetError("The text file has more rows or columns than a sheet holds");
     if (row == 0) layoutText_ += Utf16ToAnsi(field) + ";";
     if (!field.empty() || LoadNULLs) {

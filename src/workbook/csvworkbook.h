@@ -28,9 +28,6 @@ namespace sp {
 
 class TCsvWorkbook : public TSpreadSheetFile {
  public:
-  static constexpr int32_t kMaxColumns = 16384;
-  static constexpr int32_t kMaxRows = 1048576;
-
   void Reset() override;
   // "[CSV]" and the first row's texts, each followed by ";", without the
   // empty ones at its end (Windows-1252).

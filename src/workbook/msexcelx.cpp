@@ -86,7 +86,7 @@ bool ParseReference(std::string_view text, int32_t& column, int32_t& row) {
     if (text[at] < '0' || text[at] > '9') return false;
     r = r * 10 + (text[at] - '0');
   }
-  if (c > TMSExcelX::kMaxColumns || r < 1 || r > TMSExcelX::kMaxRows) return false;
+  if (c > kMaxSheetColumns || r < 1 || r > kMaxSheetRows) return false;
   column = static_cast<int32_t>(c - 1);
   row = static_cast<int32_t>(r - 1);
   return true;
@@ -316,7 +316,7 @@ void TMSExcelX::TSheetPart::StartRow(const TXmlAttributes& a) {
   const std::string_view reference = a.Value("r", &found);
   int64_t row = row_ + 2;  // 1-based: the row after the last one
   if (found && (!ParseInt(reference, row) || row < 1)) BadReference(reference);
-  if (row > kMaxRows) BadReference(found ? reference : "(a row after 1048576)");
+  if (row > kMaxSheetRows) BadReference(found ? reference : "(a row after 1048576)");
   row_ = static_cast<int32_t>(row - 1);
   column_ = -1;
 }
@@ -326,7 +326,7 @@ void TMSExcelX::TSheetPart::StartCell(const TXmlAttributes& a) {
   const std::string_view reference = a.Value("r", &found);
   if (found) {
     if (!ParseReference(reference, column_, row_)) BadReference(reference);
-  } else if (++column_ >= kMaxColumns) {
+  } else if (++column_ >= kMaxSheetColumns) {
     BadReference("(a cell after column XFD)");
   }
   row_ = std::max(row_, 0);
@@ -387,7 +387,7 @@ void TMSExcelX::TSheetPart::ColumnWidths(const TXmlAttributes& a) {
   if (!ParseInt(a.Value("min"), first) || !ParseInt(a.Value("max"), last) || !ParseXmlNumber(a.Value("width"), width))
     return;
   first = std::max<int64_t>(first, 1);
-  last = std::min<int64_t>(last, kMaxColumns);
+  last = std::min<int64_t>(last, kMaxSheetColumns);
   // BIFF's unit: 1/256 of a character.
   const auto units = static_cast<int32_t>(std::clamp(width, 0.0, 255.0) * 256);
   for (int64_t column = first; column <= last && widthEvents_ < kMaxWidthEvents; ++column, ++widthEvents_)

@@ -28,11 +28,6 @@ namespace sp {
 class TZipArchive;
 
 class TMSExcelX : public TCustomMSExcel {
- public:
-  // Office Open XML allows 16,384 columns and 1,048,576 rows.
-  static constexpr int32_t kMaxColumns = 16384;
-  static constexpr int32_t kMaxRows = 1048576;
-
  protected:
   void ReadFile(const std::string& name) override;
   // Reads the whole stream into memory and the archive from there.

@@ -147,15 +147,15 @@ void TOpenDocumentSheets::TContentPart::EndCell() {
   inCell_ = inAnnotation_ = false;
   // An empty text (an empty-string formula result) gives no cell, as in BIFF.
   TCellValue value = typed_ ? typedValue_ : !text_.empty() ? TCellValue::Text(Utf8ToUtf16(text_)) : TCellValue();
-  if (column_ < kMaxColumns && (!value.IsNull() || reader_.LoadNULLs)) {
-    const int64_t repeat = std::min<int64_t>(cellRepeat_, kMaxColumns - column_);
+  if (column_ < kMaxSheetColumns && (!value.IsNull() || reader_.LoadNULLs)) {
+    const int64_t repeat = std::min<int64_t>(cellRepeat_, kMaxSheetColumns - column_);
     rowCells_.push_back({static_cast<int32_t>(column_), repeat, std::move(value)});
   }
-  column_ = std::min<int64_t>(column_ + cellRepeat_, kMaxColumns);
+  column_ = std::min<int64_t>(column_ + cellRepeat_, kMaxSheetColumns);
 }
 
 void TOpenDocumentSheets::TContentPart::EndRow() {
-  const int64_t rows = std::min<int64_t>(rowRepeat_, kMaxRows - std::min<int64_t>(row_, kMaxRows));
+  const int64_t rows = std::min<int64_t>(rowRepeat_, kMaxSheetRows - std::min<int64_t>(row_, kMaxSheetRows));
   if (!rowCells_.empty() && rows > 0) {
     int64_t cells = 0;
     for (const TBufferedCell& cell : rowCells_) cells += cell.repeat;
@@ -171,7 +171,7 @@ void TOpenDocumentSheets::TContentPart::EndRow() {
             reader_.OnCellValue(reader_, sheetIndex_, static_cast<int32_t>(r), static_cast<int32_t>(c), -1, cell.value,
                                 taLeftJustify);
   }
-  row_ = std::min<int64_t>(row_ + rowRepeat_, kMaxRows);
+  row_ = std::min<int64_t>(row_ + rowRepeat_, kMaxSheetRows);
   rowCells_.clear();
 }
 

@@ -26,8 +26,6 @@ class TZipArchive;
 
 class TOpenDocumentSheets : public TSpreadSheetFile {
  public:
-  static constexpr int32_t kMaxColumns = 16384;
-  static constexpr int32_t kMaxRows = 1048576;
   static constexpr int64_t kMaxRepeatedCells = 16 * 1024 * 1024;
 
  protected:

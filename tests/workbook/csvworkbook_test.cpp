@@ -60,7 +60,7 @@ TEST(CsvWorkbook, TheSheetIsNamedAsTheFileAndTheLayoutTextIsItsHeader) {
 TEST(CsvWorkbook, TooManyColumnsFailKeepingWhatWasRead) {
   TCsvWorkbook reader;
   std::string line = "a";
-  for (int i = 0; i < TCsvWorkbook::kMaxColumns; ++i) line += ";x";
+  for (int i = 0; i < kMaxSheetColumns; ++i) line += ";x";
   TMemoryStream stream("b\n" + line);
   try {
     reader.LoadFromStream(stream);
