@@ -18,7 +18,8 @@ namespace {
 const char kHelp[] =
     "usage: xlsdump FILE\n"
     "\n"
-    "Reads the Excel workbook FILE (.XLS, BIFF2 to BIFF8) and prints, in UTF-8,\n"
+    "Reads the workbook FILE (BIFF2 to BIFF8, .xlsx/.xlsm, .ods or a CSV text,\n"
+    "whatever its name) and prints, in UTF-8,\n"
     "for each sheet a line\n"
     "  # sheet N \"CAPTION\" ROWSxCOLS\n"
     "(N counted from 0, ROWS and COLS the extent of the sheet's cells), then\n"
@@ -26,7 +27,6 @@ const char kHelp[] =
     "name A..Z, AA.., row from 1, e.g. AB40), a tab and the cell's text as the\n"
     "import sees it (German formats: 1,5 and dd.mm.yyyy). In captions and texts\n"
     "backslash, tab, CR and LF are written as \\\\, \\t, \\r and \\n.\n"
-    "A file whose extension is .XLSX is opened but not read: no sheets.\n"
     "\n"
     "On a load failure the reader's error text goes to standard error and the\n"
     "exit status is 1; otherwise it is 0.\n";
@@ -74,8 +74,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string name = sp::Utf8ToAnsi(argv[1]);
-  const std::unique_ptr<sp::TCustomMSExcel> reader = sp::CreateReaderFor(name);
+  std::unique_ptr<sp::TSpreadSheetFile> reader;
   try {
+    reader = sp::CreateReaderFor(name);
     reader->LoadFromFile(name);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "%s\n", sp::AnsiToUtf8(error.what()).c_str());

@@ -1,6 +1,7 @@
 #include "import/importworkbook.h"
 
 #include "import/layoutkey.h"
+#include "workbook/csvworkbook.h"
 #include "workbook/reader_choice.h"
 
 namespace sp {
@@ -10,12 +11,13 @@ TImportWorkbook::~TImportWorkbook() = default;
 
 void TImportWorkbook::Open(const std::string& fileName, IProgress* progress) {
   Close();
-  std::unique_ptr<TCustomMSExcel> reader = CreateReaderFor(fileName);
+  std::unique_ptr<TSpreadSheetFile> reader = CreateReaderFor(fileName);
   reader->Progress = progress;
   reader->LoadFromFile(fileName);
   texts_ = TSheetTexts(reader->Sheets());
   reader_ = std::move(reader);
-  layoutKey_ = sp::LayoutKey(JoinedSheetNames());
+  const auto* csv = dynamic_cast<const TCsvWorkbook*>(reader_.get());
+  layoutKey_ = sp::LayoutKey(csv ? csv->LayoutText() : JoinedSheetNames());
 }
 
 void TImportWorkbook::Close() {

@@ -17,7 +17,7 @@
 
 namespace sp {
 
-class TCustomMSExcel;
+class TSpreadSheetFile;
 
 class TImportWorkbook {
  public:
@@ -27,7 +27,8 @@ class TImportWorkbook {
   TImportWorkbook& operator=(const TImportWorkbook&) = delete;
 
   // Drops the open workbook and reads `fileName` (Windows-1252) with the
-  // reader its extension chooses, reporting to `progress` (may be null).
+  // reader its content chooses (workbook/reader_choice.h), reporting to
+  // `progress` (may be null).
   void Open(const std::string& fileName, IProgress* progress = nullptr);
   // Drops the open workbook: no sheets, empty layout key.
   void Close();
@@ -37,11 +38,13 @@ class TImportWorkbook {
   const TSheetTexts& Texts() const { return texts_; }
   // The sheet captions joined in workbook order, without separator.
   std::string JoinedSheetNames() const;
-  // The MD5 key of JoinedSheetNames while a workbook is open, else empty.
+  // The MD5 key of JoinedSheetNames while a workbook is open, else empty;
+  // for a CSV text the key of its LayoutText (workbook/csvworkbook.h), since
+  // its one sheet is named as the file.
   const std::string& LayoutKey() const { return layoutKey_; }
 
  private:
-  std::unique_ptr<TCustomMSExcel> reader_;
+  std::unique_ptr<TSpreadSheetFile> reader_;
   TSheetTexts texts_;
   std::string layoutKey_;
 };

@@ -4,12 +4,13 @@
 #include "support/rtftext.h"
 #include "support/rtfwrite.h"
 #include "support/texttools.h"
+#include "workbook/reader_choice.h"
 
 namespace sp {
 
 namespace {
 
-constexpr std::string_view kWorkbookFilter = ".XLS";
+constexpr std::string_view kWorkbookFilter = kWorkbookExtensions;
 constexpr std::string_view kLinkEnd = "  ";
 
 bool IsWordBoundary(std::string_view text, size_t position) {

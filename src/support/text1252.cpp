@@ -78,31 +78,89 @@ std::string AnsiToUtf8(std::string_view ansi) {
   return out;
 }
 
+namespace {
+
+// The code point of the UTF-8 sequence at `p`, or kMalformed; `consumed` is
+// the lead byte and the continuation bytes that follow it (at least 1).
+constexpr char32_t kMalformed = 0xFFFFFFFF;
+
+char32_t DecodeUtf8(const unsigned char* p, const unsigned char* end, int& consumed) {
+  const unsigned char lead = *p;
+  consumed = 1;
+  if (lead < 0x80) return lead;
+  const int length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+  char32_t cp = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+  while (consumed < length && p + consumed < end && (p[consumed] & 0xC0) == 0x80)
+    cp = (cp << 6) | (p[consumed++] & 0x3F);
+  // Truncated sequences, overlong forms and surrogates are malformed.
+  const bool valid = length > 0 && consumed == length &&
+                     !(length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) &&
+                     !(length == 4 && (cp < 0x10000 || cp > 0x10FFFF));
+  return valid ? cp : kMalformed;
+}
+
+}  // namespace
+
 std::string Utf8ToAnsi(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* end = p + utf8.size();
   while (p < end) {
-    const unsigned char lead = *p;
-    if (lead < 0x80) {
-      out += static_cast<char>(lead);
-      ++p;
+    if (*p < 0x80) {
+      out += static_cast<char>(*p++);
       continue;
     }
-    int length = lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    char32_t cp = length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-    int consumed = 1;  // the lead byte and the continuation bytes that follow it
-    while (consumed < length && p + consumed < end && (p[consumed] & 0xC0) == 0x80)
-      cp = (cp << 6) | (p[consumed++] & 0x3F);
-    // Truncated sequences, overlong forms and surrogates are malformed.
-    const bool valid = length > 0 && consumed == length &&
-                       !(length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) &&
-                       !(length == 4 && (cp < 0x10000 || cp > 0x10FFFF));
-    out += valid ? ToAnsiOrQuestion(cp) : '?';
+    int consumed;
+    const char32_t cp = DecodeUtf8(p, end, consumed);
+    out += cp == kMalformed ? '?' : ToAnsiOrQuestion(cp);
     p += consumed;
   }
   return out;
+}
+
+void AppendUtf8ToUtf16(std::u16string& out, std::string_view utf8) {
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  const auto* end = p + utf8.size();
+  while (p < end) {
+    if (*p < 0x80) {
+      out += static_cast<char16_t>(*p++);
+      continue;
+    }
+    int consumed;
+    const char32_t cp = DecodeUtf8(p, end, consumed);
+    if (cp == kMalformed) {
+      out += u'?';
+    } else if (cp >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(cp);
+    }
+    p += consumed;
+  }
+}
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+  std::u16string out;
+  out.reserve(utf8.size());
+  AppendUtf8ToUtf16(out, utf8);
+  return out;
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const auto* end = p + bytes.size();
+  while (p < end) {
+    if (*p < 0x80) {
+      ++p;
+      continue;
+    }
+    int consumed;
+    if (DecodeUtf8(p, end, consumed) == kMalformed) return false;
+    p += consumed;
+  }
+  return true;
 }
 
 std::u16string AnsiToUtf16(std::string_view ansi) {

@@ -24,6 +24,11 @@ std::string AnsiToUtf8(std::string_view ansi);
 std::string Utf8ToAnsi(std::string_view utf8);
 std::u16string AnsiToUtf16(std::string_view ansi);
 std::string Utf16ToAnsi(std::u16string_view utf16);
+// UTF-8 to UTF-16; malformed sequences become "?". The Append form adds to `out`.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+void AppendUtf8ToUtf16(std::u16string& out, std::string_view utf8);
+// Whether every byte sequence is well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(std::string_view bytes);
 
 // A UTF-8 source literal as Windows-1252 text: Ansi("Datei %s kann nicht geöffnet werden").
 inline std::string Ansi(std::string_view utf8) { return Utf8ToAnsi(utf8); }

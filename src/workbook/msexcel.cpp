@@ -77,6 +77,19 @@ double TCustomMSExcel::DateTimeSerial(double serial) const {
   return uses1904Dates_ && serial >= 1 ? serial + k1904Offset : serial;
 }
 
+TAlignment TCustomMSExcel::MapAlignment(uint32_t code) {
+  switch (code & 3) {
+    case 3: return taRightJustify;
+    case 2: return taCenter;
+    default: return taLeftJustify;
+  }
+}
+
+TAlignment TCustomMSExcel::AlignmentOf(int32_t formatIndex) const {
+  if (formatIndex < 0 || static_cast<size_t>(formatIndex) >= xfList_.size()) return taLeftJustify;
+  return MapAlignment(static_cast<uint32_t>(xfList_[static_cast<size_t>(formatIndex)].Alignment));
+}
+
 // ---- TMSExcel: loading ------------------------------------------------------
 
 TMSExcel::TMSExcel() : body_(kBodyBufferSize) {}
@@ -224,11 +237,5 @@ bool TMSExcel::DispatchRecord(const TRecordHeader& header, TRecordInput& input) 
     return true;  // the record is abandoned, reading goes on
   }
 }
-
-// ---- TMSExcelX --------------------------------------------------------------
-
-void TMSExcelX::ReadFile(const std::string& name) { THandleStream closesOnReturn(OpenForReading(name)); }
-
-void TMSExcelX::ReadStream(TStream&) {}
 
 }  // namespace sp

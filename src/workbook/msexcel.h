@@ -4,8 +4,8 @@
 // worksheets, a bare BIFF5 stream) and hands everything it finds to the
 // content events of TSpreadSheetFile; with the default handlers that fills
 // Sheets(). Formulas are not evaluated: a formula cell yields the result the
-// file stores with it. TMSExcelX stands for .XLSX files: it opens the file
-// and reads nothing.
+// file stores with it. TCustomMSExcel holds what the BIFF and the Office
+// Open XML reader (msexcelx.h) share: sheet names, formats, shared strings.
 //
 // Input is untrusted: every record field is checked against the record's
 // length (a record too short for its fixed fields is ignored), every count
@@ -71,6 +71,10 @@ class TCustomMSExcel : public TSpreadSheetFile {
   bool IsDateFormat(int32_t formatIndex) const;
   // A date-time serial of this workbook as a day count of the 1900 system.
   double DateTimeSerial(double serial) const;
+  // The horizontal alignment of the XF entry `formatIndex` (left when none).
+  TAlignment AlignmentOf(int32_t formatIndex) const;
+  // The alignment of a BIFF alignment code (0..7) by its two low bits.
+  static TAlignment MapAlignment(uint32_t code);
 
   TExcelVersion version_ = evUnknown;
   int32_t sheetIndex_ = -1;
@@ -123,7 +127,6 @@ class TMSExcel : public TCustomMSExcel {
   void Deliver(int32_t row, int32_t column, int32_t formatIndex, const TCellValue& value, TAlignment alignment);
   void DeliverNumber(int32_t row, int32_t column, int32_t formatIndex, double value);
   void DeliverRk(int32_t row, int32_t column, int32_t formatIndex, uint32_t rk);
-  TAlignment AlignmentOf(int32_t formatIndex) const;
   // Up to `count` characters of a string in the body, as many as it holds.
   // The view shows chars_, valid until the next of these calls.
   // Code-page characters at `at`:
@@ -155,12 +158,6 @@ class TMSExcel : public TCustomMSExcel {
   std::u16string chars_;  // the characters of the string read last
   // Keys view the values' characters.
   std::unordered_map<std::u16string_view, TWideText, std::hash<std::u16string_view>, TSameChars> textPool_;
-};
-
-class TMSExcelX : public TCustomMSExcel {
- protected:
-  void ReadFile(const std::string& name) override;
-  void ReadStream(TStream& stream) override;
 };
 
 }  // namespace sp

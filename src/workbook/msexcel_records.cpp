@@ -33,14 +33,6 @@ std::u16string ErrorText(uint8_t code) {
   return std::u16string(s.begin(), s.end());
 }
 
-TAlignment MapAlignment(uint32_t code) {
-  switch (code & 3) {
-    case 3: return taRightJustify;
-    case 2: return taCenter;
-    default: return taLeftJustify;
-  }
-}
-
 double RkNumber(uint32_t rk) {
   double value;
   if (rk & 2) {
@@ -90,11 +82,6 @@ TWideText TMSExcel::Pooled(std::u16string_view text) {
   TWideText made(text);
   if (textPool_.size() < kPoolLimit) textPool_.emplace(made.View(), made);
   return made;
-}
-
-TAlignment TMSExcel::AlignmentOf(int32_t formatIndex) const {
-  if (formatIndex < 0 || static_cast<size_t>(formatIndex) >= xfList_.size()) return taLeftJustify;
-  return MapAlignment(static_cast<uint32_t>(xfList_[static_cast<size_t>(formatIndex)].Alignment));
 }
 
 void TMSExcel::Deliver(int32_t row, int32_t column, int32_t formatIndex, const TCellValue& value, TAlignment alignment) {

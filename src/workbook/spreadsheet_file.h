@@ -33,6 +33,11 @@ namespace sp {
 
 class ESpreadSheetError : public Exception { using Exception::Exception; };
 
+// The sheet size of today's spreadsheet programs, which the readers of
+// .xlsx, .ods and CSV files hold to.
+inline constexpr int32_t kMaxSheetColumns = 16384;
+inline constexpr int32_t kMaxSheetRows = 1048576;
+
 class TCustomSpreadSheetFile;
 
 struct TRecordHeader {

@@ -1,5 +1,8 @@
-# Workbook reading: the cell model, the compound-document reader and the
-# BIFF2-BIFF8 readers.
+# Workbook reading: the cell model, the compound-document reader, the
+# BIFF2-BIFF8 readers and the readers of .xlsx (libzip, expat), .ods and .csv.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+find_package(EXPAT REQUIRED)
 sheetpull_core_library(sp_workbook
   SOURCES
     compound_stream.cpp
@@ -18,5 +21,11 @@ sheetpull_core_library(sp_workbook
     shared_strings.cpp
     msexcel.cpp
     msexcel_records.cpp
+    zip_archive.cpp
+    xml_stream.cpp
+    xml_values.cpp
+    msexcelx.cpp
+    opendocument_sheets.cpp
+    csvworkbook.cpp
     reader_choice.cpp
-  DEPS sp_support)
+  DEPS sp_support PkgConfig::LIBZIP EXPAT::EXPAT)

@@ -131,7 +131,8 @@ TEST_F(ImportFormTest, LayoutAsDesigned) {
   EXPECT_EQ(Rules().RowCount(), 2);
   EXPECT_NE(form->HTMLabel3->HTMLText().find("<A href=\"PASTE\">Zell-Bereich einf\xFCgen</A>"), std::string::npos);
   EXPECT_TRUE(form->DataGridOrder->Data().UseSecondLine);
-  EXPECT_EQ(form->Dialog->nameFilters(), QStringList{QStringLiteral("Excel (*.XLS)")});
+  EXPECT_EQ(form->Dialog->nameFilters(), (QStringList{QStringLiteral("Tabellen (*.xls *.xlsx *.xlsm *.ods *.csv)"),
+                                                     QStringLiteral("Excel (*.XLS)")}));
 }
 
 TEST_F(ImportFormTest, OpenMarkPasteEditAndDelete) {
@@ -249,13 +250,28 @@ TEST_F(ImportFormTest, CornerMarksTheWholeSheet) {
 }
 
 TEST_F(ImportFormTest, OtherExtensionChangesOnlyTheCaption) {
-  const std::string other = database_ / "Liste.xlsx";
+  const std::string other = database_ / "Liste.xlsb";
   std::filesystem::copy_file(std::string(WORKBOOK_FIXTURES) + "/sheetjs_content.xlsx", other);
   OpenThroughDialog(other);
   EXPECT_EQ(form->windowTitle().toStdString(), other);
   EXPECT_EQ(form->PageControl1->count(), 1);
   EXPECT_EQ(form->PageControl1->tabText(0), Q("Noch leer"));
   EXPECT_EQ(form->ImportSession().WorkbookFileName, other);
+}
+
+// An .xlsx, whatever case its extension has, opens as its .xls does.
+TEST_F(ImportFormTest, AnXlsxOpensLikeAnXls) {
+  Receive(Order());
+  const std::string xlsx = database_ / "Liste.XLSX";
+  std::filesystem::copy_file(std::string(WORKBOOK_FIXTURES) + "/sheetjs_content.xlsx", xlsx);
+  OpenThroughDialog(xlsx);
+  ASSERT_EQ(form->PageControl1->count(), 3);
+  EXPECT_EQ(form->PageControl1->tabText(0), Q("Übersicht"));
+  EXPECT_EQ(form->PageControl1->tabText(2), Q("Leer"));
+  TSheetGrid* grid = form->SheetGrid(0);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->model()->rowCount(), 40);
+  EXPECT_EQ(grid->model()->columnCount(), 256);
 }
 
 TEST_F(ImportFormTest, F3WithoutLinesKeepsTheFormAndTheOrder) {

@@ -119,14 +119,21 @@ TEST_F(NoteLinksTest, TheLinkNamesTheWorkbookUnderTheServerRoot) {
   EXPECT_EQ(WorkbookLink(TInternalRootClass{}, "/a b/c.xls"), "file:///a*b/c.xls");
 }
 
-TEST_F(NoteLinksTest, WorkbookLinksAreTheExistingXlsFilesInNoteOrder) {
+TEST_F(NoteLinksTest, WorkbookLinksAreTheExistingWorkbookFilesInNoteOrder) {
   MakeFile(roots_.ServerRoot + "b.XLS");
   MakeFile(roots_.ServerRoot + "c.pdf");
+  MakeFile(roots_.ServerRoot + "d.Xlsx");
+  MakeFile(roots_.ServerRoot + "e.xlsm");
+  MakeFile(roots_.ServerRoot + "f.ods");
+  MakeFile(roots_.ServerRoot + "g.CSV");
+  MakeFile(roots_.ServerRoot + "h.xlsb");
   const std::string note = TextToRtf(
       "file://[SERVER]b.XLS  file://[SERVER]fehlt.xls\r\n"
-      "file://[SERVER]c.pdf file://[SERVER]Kunden/Liste*1.xls file://[SERVER]b.XLS");
+      "file://[SERVER]c.pdf file://[SERVER]Kunden/Liste*1.xls file://[SERVER]b.XLS file://[SERVER]h.xlsb "
+      "file://[SERVER]d.Xlsx file://[SERVER]e.xlsm file://[SERVER]f.ods file://[SERVER]g.CSV");
   EXPECT_EQ(WorkbookLinksOfNote(roots_, note),
-            (std::vector<std::string>{"[SERVER]b.XLS", kCleanLink, "[SERVER]b.XLS"}));
+            (std::vector<std::string>{"[SERVER]b.XLS", kCleanLink, "[SERVER]b.XLS", "[SERVER]d.Xlsx", "[SERVER]e.xlsm",
+                                      "[SERVER]f.ods", "[SERVER]g.CSV"}));
   EXPECT_TRUE(WorkbookLinksOfNote(roots_, "").empty());
 }
 

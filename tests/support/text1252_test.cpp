@@ -48,6 +48,28 @@ TEST(Text1252, UnrepresentableAndMalformedBecomeQuestionMarks) {
   EXPECT_EQ(Utf16ToAnsi(std::u16string(1, char16_t(0xDC00)) + u"c"), "?c");  // lone surrogate
 }
 
+TEST(Text1252, Utf8ToUtf16AndItsValidityTest) {
+  struct Case {
+    std::string utf8;
+    std::u16string utf16;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"", u"", true},
+      {"Gr\xC3\xB6\xC3\x9F" "e \xE2\x82\xAC", u"Größe €", true},
+      {"\xF0\x9F\x98\x80!", u"\U0001F600!", true},      // beyond the BMP: a surrogate pair
+      {"a\xC3", u"a?", false},                            // truncated
+      {"\xC0\xAF", u"??", false},                          // overlong
+      {"\xED\xA0\x80", u"?", false},                      // a surrogate
+      {"\xF4\x90\x80\x80", u"?", false},                  // beyond U+10FFFF
+      {"\x80x", u"?x", false},                            // a lone continuation byte
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16) << c.utf8;
+    EXPECT_EQ(IsValidUtf8(c.utf8), c.valid) << c.utf8;
+  }
+}
+
 TEST(Text1252, UpperTableFollowsTheCodePage) {
   EXPECT_EQ(UpperTable['a'], 'A');
   EXPECT_EQ(UpperTable[0xE4], 0xC4);  // ä

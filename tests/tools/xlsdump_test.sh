@@ -25,10 +25,16 @@ check_failure() {  # FILE MESSAGE
 }
 check_failure "$fixtures/lo97_encrypted.xls" "Could not read the password protected file"
 check_failure "$fixtures/does-not-exist.xls" "File is not exists."
-check_failure "$fixtures/NOTES.md" "File is not a Excel file"
+check_failure "$xlsdump" "Das Dateiformat von $xlsdump wird nicht unterstützt."
 
-run "$fixtures/sheetjs_content.xlsx"
-[ "$status" -eq 0 ] && [ ! -s "$out" ] || fail "xlsx: status $status or output"
+# The other formats of the same document print the same.
+for name in lo_content.xlsx lo_content.ods; do
+  run "$fixtures/$name"
+  [ "$status" -eq 0 ] || fail "$name: exit status $status"
+  diff -u "$expected/lo97_content.txt" "$out" || fail "$name: output differs"
+done
+run "$fixtures/lo_content_utf8.csv"
+[ "$status" -eq 0 ] && grep -q '^# sheet 0 "lo_content_utf8" 40x256$' "$out" || fail "csv: status $status or output"
 run --help
 [ "$status" -eq 0 ] && grep -q '^usage: xlsdump FILE' "$out" || fail "--help"
 run

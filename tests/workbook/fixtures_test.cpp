@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,11 @@
 #include "testing/progress_recorder.h"
 #include "workbook/cell_reference.h"
 #include "workbook/cell_text.h"
+#include "sheet_dump.h"
+#include "workbook/csvworkbook.h"
 #include "workbook/msexcel.h"
+#include "workbook/msexcelx.h"
+#include "workbook/reader_choice.h"
 
 namespace sp {
 namespace {
@@ -179,7 +184,7 @@ TEST(Fixtures, SharedStringTablesOverManyContinueRecords) {
   }
 }
 
-TEST(Fixtures, EncryptedAndXlsxWorkbooks) {
+TEST(Fixtures, EncryptedWorkbook) {
   TMSExcel reader;
   try {
     reader.LoadFromFile(Fixture("lo97_encrypted.xls"));
@@ -188,12 +193,61 @@ TEST(Fixtures, EncryptedAndXlsxWorkbooks) {
     EXPECT_EQ(e.Message(), "Could not read the password protected file");
   }
   EXPECT_EQ(reader.Sheets().Count(), 0);
+}
 
-  TMSExcelX xlsx;
-  xlsx.LoadFromFile(Fixture("sheetjs_content.xlsx"));
-  EXPECT_EQ(xlsx.Sheets().Count(), 0);
-  EXPECT_EQ(xlsx.FileName, Fixture("sheetjs_content.xlsx"));
-  EXPECT_THROW(xlsx.LoadFromFile(Fixture("missing.xlsx")), ESpreadSheetError);
+// The same document saved by one program as .xls, .xlsx and .ods reads the
+// same, cell for cell; so does another program's .xlsx or .ods. Where the
+// formats differ: gnumeric's .xlsx stores the empty-string formula result
+// as an empty text cell (as its .xls does), LibreOffice writes none.
+TEST(Fixtures, OneDocumentInEveryFormatReadsAlike) {
+  struct Case {
+    std::string reference;
+    std::vector<std::string> others;
+  };
+  const std::vector<Case> cases = {
+      {"lo97_content.xls", {"lo_content.xlsx", "lo_content.ods", "gnumeric_content.ods"}},
+      {"gnumeric_biff8_content.xls", {"gnumeric_content.xlsx"}},
+      {"lo97_dates1904.xls", {"lo_dates1904.xlsx", "lo_dates1904.ods"}},
+      {"sheetjs_biff8.xls", {"sheetjs_content.xlsx"}},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<TSpreadSheetFile> reference = CreateReaderFor(Fixture(c.reference));
+    reference->LoadFromFile(Fixture(c.reference));
+    const std::string expected = DumpSheets(*reference);
+    EXPECT_GT(expected.size(), 100u) << c.reference;
+    for (const std::string& other : c.others) {
+      SCOPED_TRACE(other);
+      std::unique_ptr<TSpreadSheetFile> reader = CreateReaderFor(Fixture(other));
+      reader->LoadFromFile(Fixture(other));
+      EXPECT_EQ(DumpSheets(*reader), expected);
+    }
+  }
+}
+
+// LibreOffice's CSV export of the content document's first sheet: every
+// value as the program shows it, in UTF-8 with ";" and in Windows-1252 with ",".
+TEST(Fixtures, CsvTextsOfAnotherProgram) {
+  for (const std::string file : {"lo_content_utf8.csv", "lo_content_1252.csv"}) {
+    SCOPED_TRACE(file);
+    std::unique_ptr<TSpreadSheetFile> reader = CreateReaderFor(Fixture(file));
+    ASSERT_NE(dynamic_cast<TCsvWorkbook*>(reader.get()), nullptr);
+    reader->LoadFromFile(Fixture(file));
+    ASSERT_EQ(reader->Sheets().Count(), 1);
+    EXPECT_EQ(AnsiToUtf8(Utf16ToAnsi(reader->Sheets().Sheet(0).Caption)), file.substr(0, file.size() - 4));
+    const std::string dump = DumpSheets(*reader);
+    for (const std::string line : {"A2=Schraube M4 – verzinkt\n", "B2=1.5\n", "D3=15.03.2024 13:45:30\n",
+                                   "A4=Zeile\tmit Tab\n", "IV4=ganz rechts\n", "B5=12.50 mm\n", "AB40=AB40\n"})
+      EXPECT_NE(dump.find(line), std::string::npos) << line;
+    EXPECT_EQ(static_cast<const TCsvWorkbook&>(*reader).LayoutText(), Ansi("[CSV]Artikel;Menge;Preis;Datum;Gültig;"));
+  }
+}
+
+TEST(Fixtures, ChartSheetsOfAnXlsxAreSkipped) {
+  TMSExcelX reader;
+  reader.LoadFromFile(Fixture("chartsheet_between.xlsx"));
+  EXPECT_EQ(DumpSheets(reader), "# Daten 3x2\nA1=Monat\nB1=1\nA2=März\nB2=4\nA3=Mai\nB3=9\n"
+                                "# Zweites Blatt 1x2\nA1=Übrig\nB1=2,5\n");
+  EXPECT_EQ(reader.SheetNames().Count(), 3);
 }
 
 // Bytes of the workbook stream read, rising to its size; a sink that wants

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/stream.h"
-#include "workbook/cell_text.h"
+#include "workbook/fuzz_walk.h"
 #include "workbook/msexcel.h"
 
 namespace {
@@ -33,12 +33,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const sp::Exception&) {
     // a refused input; what was read stays and is walked below
   }
-  size_t total = 0;
-  for (int32_t i = 0; i < reader.Sheets().Count(); ++i) {
-    const sp::TSpreadSheetCells& cells = reader.Sheets().Sheet(i).Cells;
-    for (const sp::TSpreadSheetRow& row : cells.Rows())
-      for (const auto& entry : row.Cols().Entries()) total += sp::CellText(entry.Value).size();
-    total += static_cast<size_t>(cells.GetCell(0, 0).Kind() == sp::TValueKind::Null);
-  }
-  return total == SIZE_MAX ? 1 : 0;
+  return sp::WalkCells(reader) == SIZE_MAX ? 1 : 0;
 }

@@ -7,7 +7,12 @@ sheetpull_test(workbook_tests
     msexcel_test.cpp
     number_format_kind_test.cpp
     fixtures_test.cpp
+    msexcelx_test.cpp
+    csvworkbook_test.cpp
+    opendocument_sheets_test.cpp
+    reader_choice_test.cpp
     biff_builder.cpp
+    sheet_dump.cpp
   DEPS sp_workbook)
 target_compile_definitions(workbook_tests PRIVATE
   WORKBOOK_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures")

@@ -21,6 +21,7 @@
 #include "support/ui/messagebox.h"
 #include "support/ui/qtext.h"
 #include "workbook/cell_reference.h"
+#include "workbook/reader_choice.h"
 
 namespace sp {
 
@@ -239,7 +240,7 @@ void TFFunction1::BuildLayout() {
   Dialog->setFileMode(QFileDialog::ExistingFile);
   // Qt's own dialog compares name filters without regard to letter case, so
   // "Liste.xls" shows as well as "LISTE.XLS".
-  Dialog->setNameFilter(QStringLiteral("Excel (*.XLS)"));
+  Dialog->setNameFilters({QStringLiteral("Tabellen (*.xls *.xlsx *.xlsm *.ods *.csv)"), QStringLiteral("Excel (*.XLS)")});
   Dialog->setDefaultSuffix(QStringLiteral("XLS"));
 
   ShowEmptyPreview();
@@ -331,7 +332,7 @@ void TFFunction1::fopenClick() {
   std::string folder = ExtractFilePath(fileName);
   if (folder.size() > 1) folder = ExcludeBackslash(folder);
   WriteUserModeString(kInitialDirKey, folder, ProgramFolder());
-  if (AnsiUpperCase(ExtractFileExt(fileName)) == ".XLS") OpenWorkbook();
+  if (HasWorkbookExtension(fileName)) OpenWorkbook();
   // The host's window (APPLICATIONHANDLE) belongs to another process, which
   // a Qt program here cannot raise; only the module's own comes forward.
   BringToFront(this);

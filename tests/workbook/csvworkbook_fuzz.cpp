@@ -1,0 +1,10 @@
+// Fuzz target of the CSV reader.
+#include <cstddef>
+#include <cstdint>
+
+#include "workbook/fuzz_walk.h"
+#include "workbook/csvworkbook.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return sp::LoadAndWalk<sp::TCsvWorkbook>(data, size);
+}
