@@ -247,6 +247,9 @@ void TFFunction1::BuildLayout() {
 void TFFunction1::WireRuleGrid() {
   TDataGridData& grid = DG->Data();
   DefineRuleGridColumns(grid);
+  // Until the form first shows, the tab pages have provisional sizes; a fit
+  // to one of those would squeeze the columns to their minimum for good.
+  grid.Loading();
   DG->OnEditorPrepared = [this](TInplaceEditControl& editor, TColumn& column, int, int) {
     if (!SameText(column.FieldName(), RuleFieldName(rcSheet))) editor.SetReadOnly(true);
     editor.Widget()->installEventFilter(this);
@@ -256,6 +259,7 @@ void TFFunction1::WireRuleGrid() {
     if (!SameText(fieldName, RuleFieldName(rcSheet))) EditRuleCell(0);
   };
   DG->installEventFilter(this);
+  DG->viewport()->installEventFilter(this);
 }
 
 void TFFunction1::ShowEmptyPreview() {
@@ -284,6 +288,10 @@ TSheetGrid* TFFunction1::SheetGrid(int index) const { return dynamic_cast<TSheet
 
 void TFFunction1::showEvent(QShowEvent* event) {
   TCalcBasisPipeClass::showEvent(event);
+  if (DG->Data().IsLoading()) {
+    DG->Data().Loaded();
+    DG->FitColumnsToClientWidth();
+  }
   BringToFront(this);
 }
 
@@ -293,7 +301,9 @@ void TFFunction1::FormCloseQuery() {
 }
 
 bool TFFunction1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize && watched == DG) DG->FitColumnsToClientWidth();
+  // The viewport, not DG: a filter sees DG's resize before DG has resized its
+  // viewport, so a fit there would take the previous width.
+  if (event->type() == QEvent::Resize && watched == DG->viewport()) DG->FitColumnsToClientWidth();
   if (event->type() == QEvent::KeyPress && (watched == DG || (DG->ActiveEditor() && watched == DG->ActiveEditor()->Widget())))
     return RuleGridKeyDown(static_cast<QKeyEvent*>(event));
   return TCalcBasisPipeClass::eventFilter(watched, event);
