@@ -1,7 +1,9 @@
 #include "import/ui/ffunction1.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <charconv>
+#include <QCompleter>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -326,7 +328,13 @@ bool TFFunction1::FormKeyDown(QKeyEvent* event) {
 
 void TFFunction1::fopenClick() {
   Dialog->setDirectory(ToQString(ReadUserModeString(kInitialDirKey, {}, ProgramFolder(), false)));
-  if (Dialog->exec() != QDialog::Accepted || Dialog->selectedFiles().isEmpty()) return;
+  const int answer = Dialog->exec();
+  // A name typed and confirmed with Return leaves the name field's list of
+  // completions open after the dialog has gone: it would swallow the next
+  // click and leave an unpainted patch on the screen.
+  for (QCompleter* completer : Dialog->findChildren<QCompleter*>())
+    if (completer->popup()->isVisible()) completer->popup()->hide();
+  if (answer != QDialog::Accepted || Dialog->selectedFiles().isEmpty()) return;
   const std::string fileName = FromQString(Dialog->selectedFiles().first());
   TImportSession& session = ImportSession();
   Marked.Sheet.clear();
