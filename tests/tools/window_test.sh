@@ -65,8 +65,8 @@ xs_click "$form" 60 53
 # The sheet grid: its silver header's top left corner, then its first cell,
 # the first white area below and right of it. Rows are 21 pixels high,
 # columns 60 pixels wide.
-read -r gridX gridY < <(xs_colour_run "$form" 192 192 192 40) || fail "no sheet grid"
-read -r cellX cellY < <(xs_colour_run "$form" 255 255 255 20 "$gridX" "$gridY") || fail "no cells in the sheet grid"
+read -r gridX gridY < <(xs_until xs_colour_run "$form" 192 192 192 40) || fail "no sheet grid"
+read -r cellX cellY < <(xs_until xs_colour_run "$form" 255 255 255 20 "$gridX" "$gridY") || fail "no cells in the sheet grid"
 cellCentre() {  # COLUMN (0 = A) ROW (Excel's row number)
   echo $((cellX + 60 * $1 + 30)) $((cellY + 21 * ($2 - 1) + 10))
 }
@@ -76,14 +76,14 @@ xs_drag "$form" $(cellCentre 0 6) $(cellCentre 9 17)
 # the help label, at the right end of its last line of links (underlined in
 # the link colour).
 xs_click "$form" 185 53
-read -r _ _ _ linksBottom < <(xs_colour_box "$form" 0 0 255) || fail "no links on the rules tab"
+read -r _ _ _ linksBottom < <(xs_until xs_colour_box "$form" 0 0 255) || fail "no links on the rules tab"
 read -r _ _ linkRight _ < <(xs_colour_box "$form" 0 0 255 0 "$linksBottom" 99999 "$linksBottom")
 xs_click "$form" $((linkRight - 10)) $((linksBottom - 6))
 
 # The rule grid's first row (the white area below its header) now holds the
 # range. Its last visible column, "Ignorien", ends where the row's cells
 # end, a scroll bar's width before the grid's right edge.
-read -r rowX rowY < <(xs_colour_run "$form" 255 255 255 20 0 "$((linksBottom + 1))") || fail "no rule grid"
+read -r rowX rowY < <(xs_until xs_colour_run "$form" 255 255 255 20 0 "$((linksBottom + 1))") || fail "no rule grid"
 read -r _ _ gridRight _ < <(xs_colour_box "$form" 255 255 255 "$rowX" "$rowY" 99999 "$rowY")
 xs_click "$form" $((gridRight - 50)) $((rowY + 9))
 
