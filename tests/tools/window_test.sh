@@ -7,7 +7,8 @@
 # "Zell-Bereich einfügen", types the source columns through the rule editor
 # box and presses F3. It compares the order lines orderhost printed, the
 # rules store's entry and the note with the expected ones beside this script.
-# On failure the last screenshot stays in WORK.
+# On failure a screenshot stays in WORK (failure.png, or rules.png, the window
+# before F3, when the failure shows only after it closed).
 # Exit status: 0 passed, 1 failed, 77 skipped (no virtual display programs).
 # Usage: window_test.sh BUILD WORK
 set -euo pipefail
@@ -35,8 +36,12 @@ fail() {
   echo "window test: $*" >&2
   if [ -n "$form" ] && xs_screenshot "$form" "$work/failure.png"; then
     echo "window test: the window as it was: $work/failure.png" >&2
+  else
+    rm -f "$work/failure.png"
+    [ -f "$work/rules.png" ] && echo "window test: the window before F3: $work/rules.png" >&2
   fi
-  kill "$host" 2>/dev/null || true
+  # orderhost (the host script's child) asks the module to end on SIGTERM.
+  kill $(pgrep -P "$host") "$host" 2>/dev/null || true
   wait "$host" 2>/dev/null || true
   cat "$work/host.log" >&2
   exit 1
