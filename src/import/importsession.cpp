@@ -7,6 +7,7 @@
 #include "import/rulesstore.h"
 #include "import/transfer.h"
 #include "platform/stream.h"
+#include "support/busyhook.h"
 
 namespace sp {
 
@@ -52,7 +53,10 @@ void TImportSession::OpenWorkbook() {
   rules.Clear();
   TColumn* sheetColumn = rules.Columns().Find(rules.IndexOfField(RuleFieldName(rcSheet)));
   if (sheetColumn) sheetColumn->PickList.clear();
-  workbook_.Open(WorkbookFileName);
+  {
+    TBusyScope busy;
+    workbook_.Open(WorkbookFileName, progress_);
+  }
   if (!sheetColumn) return;
   const TSheetTexts& texts = workbook_.Texts();
   for (int32_t sheet = 0; sheet < texts.SheetCount(); ++sheet) sheetColumn->PickList.push_back(texts.Caption(sheet));
@@ -65,8 +69,12 @@ void TImportSession::LoadRulesForLayout() {
 
 bool TImportSession::SaveOrder() {
   if (!articles_) ConnectArticles();
-  const size_t lines = TransferRules(RulesFromGrid(importView_.RuleGrid()), workbook_.Texts(), *articles_,
-                                     Head().CPSTEUERHIGH, OrderLinesGrid());
+  size_t lines = 0;
+  {
+    TBusyScope busy;
+    lines = TransferRules(RulesFromGrid(importView_.RuleGrid()), workbook_.Texts(), *articles_, Head().CPSTEUERHIGH,
+                          OrderLinesGrid(), progress_);
+  }
   if (lines == 0) {
     View().ShowMessage(std::string(kNoLinesTransferred));
     return false;

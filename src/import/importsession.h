@@ -17,8 +17,11 @@
 // transfer and of connecting the article table propagate, with nothing
 // written.
 //
-// The view, channel and order-lines grid must outlive the session. Owner
-// thread only.
+// Opening a workbook and the transfer show the busy cursor (support/busyhook.h)
+// and report their progress to the sink given to SetProgress.
+//
+// The view, channel, order-lines grid and progress sink must outlive the
+// session. Owner thread only.
 #pragma once
 
 #include <memory>
@@ -28,6 +31,7 @@
 #include "import/articlelookup.h"
 #include "import/importview.h"
 #include "import/importworkbook.h"
+#include "support/progress.h"
 
 namespace sp {
 
@@ -59,6 +63,9 @@ class TImportSession : public TOrderSession {
   void SetArticles(std::unique_ptr<IArticleLookup> articles) { articles_ = std::move(articles); }
   bool ArticlesConnected() const { return articles_ != nullptr; }
 
+  // Where opening and the transfer report their progress (nullptr: nowhere).
+  void SetProgress(IProgress* progress) { progress_ = progress; }
+
  private:
   void ConnectArticles();
   void ReopenLinkedWorkbook();
@@ -68,6 +75,7 @@ class TImportSession : public TOrderSession {
   TImportView& importView_;
   TImportWorkbook workbook_;
   std::unique_ptr<IArticleLookup> articles_;
+  IProgress* progress_ = nullptr;
 };
 
 }  // namespace sp

@@ -8,9 +8,10 @@ namespace sp {
 TImportWorkbook::TImportWorkbook() = default;
 TImportWorkbook::~TImportWorkbook() = default;
 
-void TImportWorkbook::Open(const std::string& fileName) {
+void TImportWorkbook::Open(const std::string& fileName, IProgress* progress) {
   Close();
   std::unique_ptr<TCustomMSExcel> reader = CreateReaderFor(fileName);
+  reader->Progress = progress;
   reader->LoadFromFile(fileName);
   texts_ = TSheetTexts(reader->Sheets());
   reader_ = std::move(reader);

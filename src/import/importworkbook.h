@@ -13,6 +13,7 @@
 #include <string>
 
 #include "import/sheettexts.h"
+#include "support/progress.h"
 
 namespace sp {
 
@@ -26,8 +27,8 @@ class TImportWorkbook {
   TImportWorkbook& operator=(const TImportWorkbook&) = delete;
 
   // Drops the open workbook and reads `fileName` (Windows-1252) with the
-  // reader its extension chooses.
-  void Open(const std::string& fileName);
+  // reader its extension chooses, reporting to `progress` (may be null).
+  void Open(const std::string& fileName, IProgress* progress = nullptr);
   // Drops the open workbook: no sheets, empty layout key.
   void Close();
 

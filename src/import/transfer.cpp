@@ -116,9 +116,43 @@ class TLineCollector {
   TDXFDataStack lines_;
 };
 
+// One rule on one sheet over its rows first..last (1-based; rows beyond
+// the sheet on either side allowed).
+struct TRuleRun {
+  const TImportRule* Rule;
+  int32_t Sheet;
+  int32_t First;
+  int32_t Last;
+
+  // The rows that lie in a sheet of `rowCount` rows: the work to be done.
+  uint64_t RowsInSheet(int32_t rowCount) const {
+    const int64_t rows = int64_t{std::min(Last, rowCount)} - std::max(First, 1) + 1;
+    return rows > 0 ? static_cast<uint64_t>(rows) : 0;
+  }
+};
+
+std::vector<TRuleRun> RuleRuns(const std::vector<TImportRule>& rules, const TSheetTexts& texts) {
+  std::vector<TRuleRun> runs;
+  for (const TImportRule& rule : rules) {
+    for (int32_t sheet = 0; sheet < texts.SheetCount(); ++sheet) {
+      if (texts.Caption(sheet) != rule[rcSheet]) continue;
+      int32_t first = RowNumber(rule[rcFromRow]);
+      int32_t last = RowNumber(rule[rcToRow]);
+      if (first == 0 && last == 0) continue;
+      if (first == 0) first = last;
+      if (last == 0) last = first;
+      if (last < first) continue;
+      runs.push_back({&rule, sheet, first, last});
+    }
+  }
+  return runs;
+}
+
 // Rows outside the sheet have only empty cells, so they all give the same
 // line (fixed texts alone); it is built once however many rows ask for it.
-void AddRows(const TRuleOnSheet& rule, int64_t first, int64_t last, int32_t rowCount, TLineCollector& lines) {
+// `done` counts the rows in the sheet.
+void AddRows(const TRuleOnSheet& rule, int64_t first, int64_t last, int32_t rowCount, TLineCollector& lines,
+             uint64_t& done, TProgressReport& progress) {
   std::optional<std::optional<TDataLineStack>> outside;
   const auto addOutside = [&](int64_t count) {
     if (count <= 0) return;
@@ -128,6 +162,7 @@ void AddRows(const TRuleOnSheet& rule, int64_t first, int64_t last, int32_t rowC
   addOutside(std::min<int64_t>(last, 0) - first + 1);
   for (int64_t row = std::max<int64_t>(first, 1); row <= std::min<int64_t>(last, rowCount); ++row) {
     if (std::optional<TDataLineStack> line = rule.Line(static_cast<int32_t>(row))) lines.Add(*line, 1);
+    progress.Advance(++done);
   }
   addOutside(last - std::max<int64_t>(first, int64_t{rowCount} + 1) + 1);
 }
@@ -135,37 +170,34 @@ void AddRows(const TRuleOnSheet& rule, int64_t first, int64_t last, int32_t rowC
 }  // namespace
 
 TDXFDataStack BuildOrderLines(const std::vector<TImportRule>& rules, const TSheetTexts& texts,
-                              IArticleLookup& articles, double taxRate) {
+                              IArticleLookup& articles, double taxRate, IProgress* progress) {
   const std::string tax = FormatFloat("00.00", taxRate);
+  const std::vector<TRuleRun> runs = RuleRuns(rules, texts);
+  uint64_t total = 0;
+  for (const TRuleRun& run : runs) total += run.RowsInSheet(texts.RowCount(run.Sheet));
+  TProgressReport report(progress, total);
+  uint64_t done = 0;
   std::vector<std::unique_ptr<TSheetHeader>> headers(static_cast<size_t>(texts.SheetCount()));
   TLineCollector lines;
   try {
-    for (const TImportRule& rule : rules) {
-      for (int32_t sheet = 0; sheet < texts.SheetCount(); ++sheet) {
-        if (texts.Caption(sheet) != rule[rcSheet]) continue;
-        int32_t first = RowNumber(rule[rcFromRow]);
-        int32_t last = RowNumber(rule[rcToRow]);
-        if (first == 0 && last == 0) continue;
-        if (first == 0) first = last;
-        if (last == 0) last = first;
-        if (last < first) continue;
-        std::unique_ptr<TSheetHeader>& header = headers[static_cast<size_t>(sheet)];
-        if (!header) header = std::make_unique<TSheetHeader>(texts, sheet);
-        const TRuleOnSheet ruleOnSheet(rule, texts, sheet, *header, articles, tax);
-        AddRows(ruleOnSheet, first, last, texts.RowCount(sheet), lines);
-      }
+    for (const TRuleRun& run : runs) {
+      std::unique_ptr<TSheetHeader>& header = headers[static_cast<size_t>(run.Sheet)];
+      if (!header) header = std::make_unique<TSheetHeader>(texts, run.Sheet);
+      const TRuleOnSheet ruleOnSheet(*run.Rule, texts, run.Sheet, *header, articles, tax);
+      AddRows(ruleOnSheet, run.First, run.Last, texts.RowCount(run.Sheet), lines, done, report);
     }
   } catch (...) {
     articles.Close();
     throw;
   }
   articles.Close();
+  report.Complete();
   return lines.Take();
 }
 
 size_t TransferRules(const std::vector<TImportRule>& rules, const TSheetTexts& texts, IArticleLookup& articles,
-                     double taxRate, TDataGridData& orderLines) {
-  const TDXFDataStack lines = BuildOrderLines(rules, texts, articles, taxRate);
+                     double taxRate, TDataGridData& orderLines, IProgress* progress) {
+  const TDXFDataStack lines = BuildOrderLines(rules, texts, articles, taxRate, progress);
   lines.FillGrid(orderLines);
   return lines.Count();
 }

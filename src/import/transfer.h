@@ -7,7 +7,8 @@
 // Runs on the caller's thread. Article lookup failures are ignored line by
 // line; a value that cannot be evaluated is "FEHLER". Raises EImportError
 // when the rules would give more lines than the order data map can carry,
-// and passes allocation failures on; the grid is then unchanged.
+// and passes allocation failures on; the grid is then unchanged. Reports to
+// `progress` (may be null) the source rows inside their sheets done of all.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +20,7 @@
 #include "import/linestack.h"
 #include "import/sheettexts.h"
 #include "platform/errors.h"
+#include "support/progress.h"
 
 namespace sp {
 
@@ -38,13 +40,13 @@ inline constexpr size_t kMaxTransferLines = 1000000;
 // The lines of all rules, in rule order and, within a rule, sheet and row
 // order. `taxRate` is the order's CPSTEUERHIGH.
 TDXFDataStack BuildOrderLines(const std::vector<TImportRule>& rules, const TSheetTexts& texts,
-                              IArticleLookup& articles, double taxRate);
+                              IArticleLookup& articles, double taxRate, IProgress* progress = nullptr);
 
 // BuildOrderLines, then, when there is at least one line, replaces the data
 // rows of `orderLines` (an order-lines grid) with them. Returns the number
 // of lines; 0 means the grid is unchanged and the caller shows
 // kNoLinesTransferred and stores, writes and sends nothing.
 size_t TransferRules(const std::vector<TImportRule>& rules, const TSheetTexts& texts, IArticleLookup& articles,
-                     double taxRate, TDataGridData& orderLines);
+                     double taxRate, TDataGridData& orderLines, IProgress* progress = nullptr);
 
 }  // namespace sp

@@ -16,4 +16,5 @@ sheetpull_core_library(sp_support
     settings.cpp
     rtftext.cpp
     rtfwrite.cpp
+    progress.cpp
   DEPS sp_platform)

@@ -11,5 +11,6 @@ if(SHEETPULL_WITH_QT)
       ui/symboldlg.cpp
       ui/textpopupmenu.cpp
       ui/celleditor.cpp
+      ui/workprogress.cpp
     DEPS sp_support_ui sp_links sp_formlogic)
 endif()

@@ -170,10 +170,12 @@ bool TMSExcel::BeginWorksheet(TRecordInput& input, uint64_t offset) {
 }
 
 void TMSExcel::RunRecords(TRecordInput& input, bool plain) {
+  TProgressReport progress(Progress, input.Size());
   bool passingOver = false;
   TRecordHeader header;
   for (;;) {
     const uint64_t recordStart = input.Position();
+    progress.Advance(recordStart);
     if (!input.ReadHeader(header)) break;
     bool haveBody = true;
     if (header.Type != kSst) {
@@ -207,6 +209,7 @@ void TMSExcel::RunRecords(TRecordInput& input, bool plain) {
     }
   }
   bytesRead_ = input.Position();
+  progress.Complete();
 }
 
 bool TMSExcel::DispatchRecord(const TRecordHeader& header, TRecordInput& input) {

@@ -12,6 +12,8 @@
 // exists."; the earlier content then stays), stores it in FileName, resets
 // and lets the reader read. LoadFromStream resets and reads the stream.
 // Failures are sp::Exception subclasses; what was stored until then stays.
+// A load reports to Progress (when set) how many bytes of its stream it has
+// read of how many.
 // The reader owns its sheets; it is not thread-safe and not copyable (the
 // default handlers are bound to it).
 #pragma once
@@ -23,6 +25,7 @@
 
 #include "platform/errors.h"
 #include "platform/stream.h"
+#include "support/progress.h"
 #include "workbook/spreadsheet.h"
 #include "workbook/wide_text.h"
 
@@ -68,6 +71,7 @@ class TCustomSpreadSheetFile {
   std::string FileName;  // the file last loaded
   bool LoadNULLs = false;
   TSMRange Range;
+  IProgress* Progress = nullptr;  // not owned
 
   TOnColumnWidth OnColumnWidth;
   TOnRowHeight OnRowHeight;

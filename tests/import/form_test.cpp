@@ -18,6 +18,7 @@
 #include "hostlink/clientconnect.h"
 #include "hostlink/hostconnection.h"
 #include "import/transfer.h"
+#include "platform/clock.h"
 #include "platform/dispatcher.h"
 #include "support/files.h"
 #include "support/text1252.h"
@@ -26,6 +27,7 @@
 #include "support/ui/qtdispatcher.h"
 #include "support/ui/qtext.h"
 #include "testing/gui_app.h"
+#include "testing/paint_counter.h"
 #include "testing/host_section.h"
 #include "testing/import_order.h"
 #include "testing/scratch_folder.h"
@@ -315,6 +317,48 @@ TEST_F(ImportFormTest, F3TransfersSavesAndCloses) {
   EXPECT_EQ(lines[1].Cells[description], Ansi("Öl\tund Essig"));
   EXPECT_NE(MapValue(map, "INTERN", "ValueA").find("file://"), std::string::npos);
   EXPECT_TRUE(FileExistsSafe(database_ / "DazirAzaortStore/Excel.txt"));
+}
+
+// A transfer that takes a second, made slow by its article table: the
+// progress bar shows in the bottom panel and paints while it runs, and is
+// gone when the lines are written.
+TEST_F(ImportFormTest, ASlowTransferShowsItsProgress) {
+  class TSlowArticles : public IArticleLookup {
+   public:
+    explicit TSlowArticles(QProgressBar* bar) : bar_(bar) {}
+    std::optional<TArticle> Find(TArticleField, std::string_view) override {
+      SleepMs(25);
+      if (bar_->isVisible()) shownValues.push_back(bar_->value());
+      return std::nullopt;
+    }
+    std::vector<int> shownValues;
+
+   private:
+    QProgressBar* bar_;
+  };
+  Receive(Order());
+  auto articles = std::make_unique<TSlowArticles>(form->Progress);
+  TSlowArticles& slow = *articles;
+  form->ImportSession().SetArticles(std::move(articles));
+  OpenThroughDialog(FixtureWorkbook());
+  SetRule("sheet", 1, Ansi("Übersicht"));
+  SetRule("za", 1, "1");
+  SetRule("ze", 1, "40");
+  SetRule("colbz1", 1, "(Teil)");
+  sp::testing::TPaintCounter paints;
+  form->Progress->installEventFilter(&paints);
+  EXPECT_FALSE(form->Progress->isVisible());
+  QTest::keyClick(form.get(), Qt::Key_F3);
+  form->Progress->removeEventFilter(&paints);
+  ASSERT_FALSE(slow.shownValues.empty());
+  EXPECT_TRUE(std::is_sorted(slow.shownValues.begin(), slow.shownValues.end()));
+  EXPECT_GT(slow.shownValues.back(), slow.shownValues.front());
+  EXPECT_GT(paints.paints, 0);
+  EXPECT_FALSE(form->Progress->isVisible());
+  EXPECT_FALSE(form->isVisible());
+  TMemTable map = section.Read();
+  TMemoryStream data(MapValue(map, "DATA", "ValueA"));
+  EXPECT_EQ(ReadOrderLines(data).size(), 40u);
 }
 
 TEST_F(ImportFormTest, EscapeCloses) {

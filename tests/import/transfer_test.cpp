@@ -7,6 +7,7 @@
 #include "datagrid/griddata.h"
 #include "frame/orderlines.h"
 #include "testing/decimal_separator.h"
+#include "testing/progress_recorder.h"
 #include "import/workbook_fixture.h"
 
 namespace sp {
@@ -130,6 +131,37 @@ TEST_F(TransferTest, RulesChooseSheetsAndRows) {
       {"blank ignore words are skipped", {Rule("Liste", "2", "3", "D", "  ,,")}, {"Schraube", "Kabel"}},
   };
   for (const auto& c : cases) EXPECT_EQ(Descriptions(Build(c.rules)), c.expected) << c.name;
+}
+
+// The rows inside their sheets count, over all rules; rows beyond a sheet
+// cost nothing. A refused transfer ends without reaching the total.
+TEST_F(TransferTest, ReportsTheRowsDone) {
+  using sp::testing::TProgressRecorder;
+  const struct {
+    const char* name;
+    std::vector<TImportRule> rules;
+    uint64_t total;
+  } cases[] = {
+      {"one rule", {Rule("Liste", "2", "10")}, 9},
+      {"rules over two sheets and beyond", {Rule("Liste", "-3", "12"), Rule("Zweite", "1", "5")}, 12},
+      {"no rows", {Rule("Fehlt", "1", "5")}, 0},
+  };
+  for (const auto& c : cases) {
+    TProgressRecorder progress;
+    BuildOrderLines(c.rules, texts_, articles_, 19, &progress);
+    EXPECT_EQ(progress.calls.front(), 'B') << c.name;
+    EXPECT_EQ(progress.calls.back(), 'E') << c.name;
+    progress.ExpectRisingTo(c.total);
+    if (c.total > 0) {
+      EXPECT_EQ(progress.reports.size(), c.total) << c.name;  // every row
+    }
+  }
+  TProgressRecorder refused;
+  EXPECT_THROW(BuildOrderLines({Rule("Liste", "2", "3", "D,(Fix)"), Rule("Liste", "-2000000", "5", "D,(Fix)")}, texts_,
+                               articles_, 19, &refused),
+               EImportError);
+  EXPECT_EQ(refused.calls.back(), 'E');
+  EXPECT_LT(refused.reports.back().first, refused.reports.back().second);
 }
 
 TEST_F(TransferTest, LineTakesEveryColumnAndItsArticle) {

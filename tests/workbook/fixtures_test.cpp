@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/text1252.h"
+#include "testing/progress_recorder.h"
 #include "workbook/cell_reference.h"
 #include "workbook/cell_text.h"
 #include "workbook/msexcel.h"
@@ -193,6 +194,35 @@ TEST(Fixtures, EncryptedAndXlsxWorkbooks) {
   EXPECT_EQ(xlsx.Sheets().Count(), 0);
   EXPECT_EQ(xlsx.FileName, Fixture("sheetjs_content.xlsx"));
   EXPECT_THROW(xlsx.LoadFromFile(Fixture("missing.xlsx")), ESpreadSheetError);
+}
+
+// Bytes of the workbook stream read, rising to its size; a sink that wants
+// reports seldom gets the total alone; a failed load ends without it.
+TEST(Fixtures, LoadsReportTheirProgress) {
+  using sp::testing::TProgressRecorder;
+  for (const char* file : {"lo97_content.xls", "sheetjs_plain_biff5.xls", "sheetjs_biff2.xls", "lo97_manystrings.xls"}) {
+    TMSExcel reader;
+    TProgressRecorder everyRecord;
+    reader.Progress = &everyRecord;
+    reader.LoadFromFile(Fixture(file));
+    ASSERT_GT(everyRecord.reports.size(), 3u) << file;
+    EXPECT_EQ(everyRecord.calls.front(), 'B') << file;
+    EXPECT_EQ(everyRecord.calls.back(), 'E') << file;
+    everyRecord.ExpectRisingTo(everyRecord.reports.back().second);
+
+    TProgressRecorder seldom(TProgressRecorder::kNever);
+    reader.Progress = &seldom;
+    reader.LoadFromFile(Fixture(file));
+    EXPECT_EQ(seldom.calls, "BAE") << file;
+    EXPECT_EQ(seldom.reports, decltype(seldom.reports){everyRecord.reports.back()}) << file;
+  }
+  TMSExcel reader;
+  TProgressRecorder failing;
+  reader.Progress = &failing;
+  EXPECT_THROW(reader.LoadFromFile(Fixture("lo97_encrypted.xls")), ESpreadSheetError);
+  EXPECT_EQ(failing.calls.back(), 'E');
+  ASSERT_FALSE(failing.reports.empty());
+  EXPECT_LT(failing.reports.back().first, failing.reports.back().second);
 }
 
 TEST(Fixtures, LoadFromStreamReadsTheSameAsLoadFromFile) {

@@ -148,6 +148,8 @@ TFFunction1::TFFunction1(const TModuleArguments& arguments, QWidget* parent)
   resize(kClientWidth, kClientHeight);
   setFont(FormFont(kFontPoints));
   BuildLayout();
+  workProgress_ = std::make_unique<TWorkProgress>(Progress);
+  ImportSession().SetProgress(workProgress_.get());
   WireRuleGrid();
   DataGridOrder->Data().UseSecondLine = true;
   qApp->installEventFilter(keyPreview_.get());
@@ -156,6 +158,7 @@ TFFunction1::TFFunction1(const TModuleArguments& arguments, QWidget* parent)
 }
 
 TFFunction1::~TFFunction1() {
+  ImportSession().SetProgress(nullptr);
   qApp->removeEventFilter(keyPreview_.get());
   ClearSheetTabs();
 }
@@ -222,6 +225,9 @@ void TFFunction1::BuildLayout() {
   fca->setToolTip(QStringLiteral("F3"));
   SizeGrip = new QSizeGrip(PanelBottom);
   SizeGrip->setObjectName(QStringLiteral("SizeGrip"));
+  Progress = new QProgressBar(PanelBottom);
+  Progress->setObjectName(QStringLiteral("Progress"));
+  bottom->addWidget(Progress, 1);
   bottom->addStretch(1);
   bottom->addWidget(fca_abort);
   bottom->addWidget(fca);

@@ -4,6 +4,9 @@
 // runs "Übernehmen" through its core TImportSession. Its own positions are
 // kept under "_DAZIRAZAORTDLL", as is the open dialog's folder.
 //
+// Opening a workbook and the transfer show their progress in the bottom
+// panel once they take longer than half a second (support/ui/workprogress.h).
+//
 // Keys reach the form before its controls: Esc closes, F3 runs
 // "Übernehmen". In DG, outside the "sheet" column and without Shift, Ctrl
 // or Alt, Delete empties the cell and any key but the navigation and
@@ -14,6 +17,7 @@
 
 #include <QFileDialog>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QTabWidget>
@@ -28,6 +32,7 @@
 #include "import/ruleediting.h"
 #include "import/ui/sheetview.h"
 #include "support/ui/htmllabel.h"
+#include "support/ui/workprogress.h"
 
 namespace sp {
 
@@ -52,6 +57,7 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   TSBHTM* HTMLabel3;
   TDataGrid* DG;
   QWidget* PanelBottom;
+  QProgressBar* Progress;  // hidden while nothing long runs
   QPushButton* fca_abort;
   QPushButton* fca;
   QSizeGrip* SizeGrip;
@@ -95,6 +101,7 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   void EditRuleCell(char16_t typed);
 
   std::unique_ptr<TKeyPreview> keyPreview_;
+  std::unique_ptr<TWorkProgress> workProgress_;
 };
 
 }  // namespace sp
