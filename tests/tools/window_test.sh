@@ -95,8 +95,8 @@ xs_click "$form" $((gridRight - 50)) $((rowY + 9))
 # One source per column, typed as a person does: the first key opens the
 # rule editor box with that character, Return confirms it; Left goes on to
 # the column before (Ignorien, Preis, Langtext, Artn, Bez2, Bez1, Einh,
-# Menge, Pos). Lower case: a key with Shift held is the grid's own, and
-# column names are matched without regard to case.
+# Menge, Pos; "-" leaves Bez2 empty). Lower case: a key with Shift held is
+# the grid's own, and column names are matched without regard to case.
 typeRule() {  # TEXT
   xs_keys "${1:0:1}"
   local box
