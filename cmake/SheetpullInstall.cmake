@@ -14,6 +14,8 @@ install(TARGETS ${_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY samples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/sheetpull/samples)
 install(PROGRAMS tools/demo/setup tools/demo/host tools/demo/drive
   DESTINATION ${CMAKE_INSTALL_DATADIR}/sheetpull/tools/demo)
+# Sourced by drive, not run.
+install(FILES tools/demo/xsteps DESTINATION ${CMAKE_INSTALL_DATADIR}/sheetpull/tools/demo)
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

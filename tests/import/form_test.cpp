@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -133,6 +135,24 @@ TEST_F(ImportFormTest, LayoutAsDesigned) {
   EXPECT_TRUE(form->DataGridOrder->Data().UseSecondLine);
   EXPECT_EQ(form->Dialog->nameFilters(), (QStringList{QStringLiteral("Tabellen (*.xls *.xlsx *.xlsm *.ods *.csv)"),
                                                      QStringLiteral("Excel (*.XLS)")}));
+}
+
+// The rule grid's visible columns fill its width at the first showing and
+// after every resize, in the proportions of their designed widths.
+TEST_F(ImportFormTest, RuleColumnsFillTheGrid) {
+  for (const QSize size : {QSize(789, 355), QSize(1100, 420), QSize(600, 320)}) {
+    form->resize(size);
+    QApplication::processEvents();
+    const TDataGrid& grid = *form->DG;
+    int used = 0;
+    for (int c = 0; c < Rules().ColCount(); ++c)
+      if (!grid.isColumnHidden(c)) used += grid.columnWidth(c);
+    const int scrollBar =
+        grid.verticalScrollBar()->isVisible() ? 0 : grid.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    EXPECT_EQ(used, grid.viewport()->width() - scrollBar) << size.width();
+    EXPECT_GT(grid.columnWidth(Rules().IndexOfField("colbz2")), 2 * grid.columnWidth(Rules().IndexOfField("coleb")))
+        << size.width();
+  }
 }
 
 TEST_F(ImportFormTest, OpenMarkPasteEditAndDelete) {

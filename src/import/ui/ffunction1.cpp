@@ -1,7 +1,9 @@
 #include "import/ui/ffunction1.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <charconv>
+#include <QCompleter>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -254,6 +256,9 @@ void TFFunction1::BuildLayout() {
 void TFFunction1::WireRuleGrid() {
   TDataGridData& grid = DG->Data();
   DefineRuleGridColumns(grid);
+  // Until the form first shows, the tab pages have provisional sizes; a fit
+  // to one of those would squeeze the columns to their minimum for good.
+  grid.Loading();
   DG->OnEditorPrepared = [this](TInplaceEditControl& editor, TColumn& column, int, int) {
     if (!SameText(column.FieldName(), RuleFieldName(rcSheet))) editor.SetReadOnly(true);
     editor.Widget()->installEventFilter(this);
@@ -263,6 +268,7 @@ void TFFunction1::WireRuleGrid() {
     if (!SameText(fieldName, RuleFieldName(rcSheet))) EditRuleCell(0);
   };
   DG->installEventFilter(this);
+  DG->viewport()->installEventFilter(this);
 }
 
 void TFFunction1::ShowEmptyPreview() {
@@ -291,6 +297,10 @@ TSheetGrid* TFFunction1::SheetGrid(int index) const { return dynamic_cast<TSheet
 
 void TFFunction1::showEvent(QShowEvent* event) {
   TCalcBasisPipeClass::showEvent(event);
+  if (DG->Data().IsLoading()) {
+    DG->Data().Loaded();
+    DG->FitColumnsToClientWidth();
+  }
   BringToFront(this);
 }
 
@@ -300,7 +310,9 @@ void TFFunction1::FormCloseQuery() {
 }
 
 bool TFFunction1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize && watched == DG) DG->FitColumnsToClientWidth();
+  // The viewport, not DG: a filter sees DG's resize before DG has resized its
+  // viewport, so a fit there would take the previous width.
+  if (event->type() == QEvent::Resize && watched == DG->viewport()) DG->FitColumnsToClientWidth();
   if (event->type() == QEvent::KeyPress && (watched == DG || (DG->ActiveEditor() && watched == DG->ActiveEditor()->Widget())))
     return RuleGridKeyDown(static_cast<QKeyEvent*>(event));
   return TCalcBasisPipeClass::eventFilter(watched, event);
@@ -323,7 +335,13 @@ bool TFFunction1::FormKeyDown(QKeyEvent* event) {
 
 void TFFunction1::fopenClick() {
   Dialog->setDirectory(ToQString(ReadUserModeString(kInitialDirKey, {}, ProgramFolder(), false)));
-  if (Dialog->exec() != QDialog::Accepted || Dialog->selectedFiles().isEmpty()) return;
+  const int answer = Dialog->exec();
+  // A name typed and confirmed with Return leaves the name field's list of
+  // completions open after the dialog has gone: it would swallow the next
+  // click and leave an unpainted patch on the screen.
+  for (QCompleter* completer : Dialog->findChildren<QCompleter*>())
+    if (completer->popup()->isVisible()) completer->popup()->hide();
+  if (answer != QDialog::Accepted || Dialog->selectedFiles().isEmpty()) return;
   const std::string fileName = FromQString(Dialog->selectedFiles().first());
   TImportSession& session = ImportSession();
   Marked.Sheet.clear();

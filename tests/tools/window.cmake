@@ -1,0 +1,7 @@
+# The module's window driven end to end on a virtual display with real input
+# events (window_test.sh); skipped where the display programs are missing.
+if(TARGET sheetpull)
+  add_test(NAME window_e2e
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window_test.sh ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/window_e2e)
+  set_tests_properties(window_e2e PROPERTIES LABELS gui SKIP_RETURN_CODE 77 TIMEOUT 120)
+endif()

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The module's window end to end, as a person works in it: orderhost hands
+# over the sample order (no workbook linked in its note, no stored rules);
+# on a virtual display, through real input events, the test opens the
+# workbook in the "Öffnen" dialog by typing its name, marks rows 6 to 17 on
+# the sheet tab with the mouse, inserts the range as a rule with
+# "Zell-Bereich einfügen", types the source columns through the rule editor
+# box and presses F3. It compares the order lines orderhost printed, the
+# rules store's entry and the note with the expected ones beside this script.
+# On failure a screenshot stays in WORK (failure.png, or rules.png, the window
+# before F3, when the failure shows only after it closed).
+# Exit status: 0 passed, 1 failed, 77 skipped (no virtual display programs).
+# Usage: window_test.sh BUILD WORK
+set -euo pipefail
+build=$1
+work=$2
+here=$(cd "$(dirname "$0")" && pwd)
+tools=$(cd "$here/../../tools" && pwd)
+
+if [ "${3:-}" != --on-display ]; then
+  for program in Xvfb openbox xdotool xwininfo xwd xwdtopnm pnmtoplainpnm pnmtopng sqlite3; do
+    if ! command -v "$program" >/dev/null; then
+      echo "window test: $program is not installed (tools/bootstrap installs it); skipped"
+      exit 77
+    fi
+  done
+  bash "$tools/demo/setup" "$build" "$work" --without-rules --without-link
+  # Always a display of its own, never the desktop of the person running it.
+  exec env -u DISPLAY "$tools/with-display" bash "$0" "$build" "$work" --on-display
+fi
+
+source "$tools/demo/xsteps"
+workbook=$work/workbooks/Angebot_Weber.xls
+form=""
+fail() {
+  echo "window test: $*" >&2
+  if [ -n "$form" ] && xs_screenshot "$form" "$work/failure.png"; then
+    echo "window test: the window as it was: $work/failure.png" >&2
+  else
+    rm -f "$work/failure.png"
+    [ -f "$work/rules.png" ] && echo "window test: the window before F3: $work/rules.png" >&2
+  fi
+  # orderhost (the host script's child) asks the module to end on SIGTERM.
+  kill $(pgrep -P "$host") "$host" 2>/dev/null || true
+  wait "$host" 2>/dev/null || true
+  cat "$work/host.log" >&2
+  exit 1
+}
+
+bash "$tools/demo/host" "$build" "$work" --timeout 60000 >"$work/host.log" 2>&1 &
+host=$!
+
+# The caption is the order's address until a workbook is open.
+form=$(xs_wait_window 'Weber Industriebedarf' "$host") || fail "the module's window did not show"
+xs_activate "$form" || fail "the window did not get the keyboard focus"
+# Room for rows 6 to 17 of the sheet without scrolling.
+xdotool windowsize --sync "$form" 1000 700
+
+# "Öffnen" is the top panel's first control.
+xs_click "$form" 40 20
+dialog=$(xs_wait_new_active "$form") || fail "no open dialog"
+xs_type "$workbook"
+xs_keys Return
+xs_wait_gone "$dialog" || fail "the open dialog stayed"
+xs_wait_window 'Angebot_Weber\.xls' "$host" >/dev/null || fail "the caption did not name the workbook"
+xs_wait_active "$form" || fail "the window did not get the focus back"
+
+# The tab "Inhalt XLS-Datei" is the first below the top panel (41 pixels).
+xs_click "$form" 60 53
+# The sheet grid: its silver header's top left corner, then its first cell,
+# the first white area below and right of it. Rows are 21 pixels high,
+# columns 60 pixels wide.
+read -r gridX gridY < <(xs_until xs_colour_run "$form" 192 192 192 40) || fail "no sheet grid"
+read -r cellX cellY < <(xs_until xs_colour_run "$form" 255 255 255 20 "$gridX" "$gridY") || fail "no cells in the sheet grid"
+cellCentre() {  # COLUMN (0 = A) ROW (Excel's row number)
+  echo $((cellX + 60 * $1 + 30)) $((cellY + 21 * ($2 - 1) + 10))
+}
+xs_drag "$form" $(cellCentre 0 6) $(cellCentre 9 17)
+
+# Back to the rules: the link "Zell-Bereich einfügen" is the last link of
+# the help label, at the right end of its last line of links (underlined in
+# the link colour).
+xs_click "$form" 185 53
+read -r _ _ _ linksBottom < <(xs_until xs_colour_box "$form" 0 0 255) || fail "no links on the rules tab"
+read -r _ _ linkRight _ < <(xs_colour_box "$form" 0 0 255 0 "$linksBottom" 99999 "$linksBottom")
+xs_click "$form" $((linkRight - 10)) $((linksBottom - 6))
+
+# The rule grid's first row (the white area below its header) now holds the
+# range. Its last visible column, "Ignorien", ends where the row's cells
+# end, a scroll bar's width before the grid's right edge.
+read -r rowX rowY < <(xs_until xs_colour_run "$form" 255 255 255 20 0 "$((linksBottom + 1))") || fail "no rule grid"
+read -r _ _ gridRight _ < <(xs_colour_box "$form" 255 255 255 "$rowX" "$rowY" 99999 "$rowY")
+xs_click "$form" $((gridRight - 50)) $((rowY + 9))
+
+# One source per column, typed as a person does: the first key opens the
+# rule editor box with that character, Return confirms it; Left goes on to
+# the column before (Ignorien, Preis, Langtext, Artn, Bez2, Bez1, Einh,
+# Menge, Pos; "-" leaves Bez2 empty). Lower case: a key with Shift held is
+# the grid's own, and column names are matched without regard to case.
+typeRule() {  # TEXT
+  xs_keys "${1:0:1}"
+  local box
+  box=$(xs_wait_new_active "$form") || fail "no editor box for $1"
+  if [ ${#1} -gt 1 ]; then xs_type "${1:1}"; fi
+  xs_keys Return
+  xs_wait_gone "$box" || fail "the editor box stayed"
+  xs_wait_active "$form" || fail "the window did not get the focus back"
+}
+for source in summe g j d - e c b a; do
+  [ "$source" = - ] || typeRule "$source"
+  [ "$source" = a ] || xs_keys Left
+done
+xs_screenshot "$form" "$work/rules.png"
+
+xs_keys F3
+status=0
+wait "$host" || status=$?
+[ "$status" -eq 0 ] || fail "orderhost ended with status $status"
+
+sed -n '/^Order lines/,/^Note/p' "$work/host.log" | grep -v '^Note' >"$work/lines.txt"
+diff -u "$here/window/lines.expected" "$work/lines.txt" >&2 || fail "the order lines differ"
+sed -n '/^--- rules store entry/,$p' "$work/host.log" | tail -n +2 >"$work/rules.txt"
+diff -u "$here/window/rules.expected" "$work/rules.txt" >&2 || fail "the stored rules differ"
+# The note keeps its text and gains the workbook's link.
+awk '/^Note:/ { on = 1; next } on && /^  / { print; next } { on = 0 }' "$work/host.log" | sed "s|$work|WORK|" >"$work/note.txt"
+diff -u "$here/window/note.expected" "$work/note.txt" >&2 || fail "the note differs"
+echo "window test: passed"
