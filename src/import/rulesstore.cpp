@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <utility>
+#include <vector>
 
 #include "datagrid/griddata.h"
 #include "datamap/csvformat.h"
@@ -60,6 +61,19 @@ bool LoadTrustedStore(std::string_view bytes, TMemTable& table) {
   }
   table = std::move(loaded);
   return true;
+}
+
+// Drops the oldest entries down to kMaxStoreEntries in one pass: a file
+// written elsewhere may hold any number, and deleting them one by one from the
+// front would take quadratic time.
+void KeepNewestEntries(TMemTable& table) {
+  const int excess = table.RecordCount() - kMaxStoreEntries;
+  if (excess <= 0) return;
+  std::vector<std::vector<TFieldValue>> newest;
+  newest.reserve(kMaxStoreEntries);
+  for (int record = excess; record < table.RecordCount(); ++record) newest.push_back(table.Record(record));
+  table.EmptyTable();
+  for (std::vector<TFieldValue>& values : newest) table.AddRecord(std::move(values));
 }
 
 TDateTime UtcNow() {
@@ -140,8 +154,7 @@ bool TRulesStore::SaveRulesForLayout(std::string_view key, std::string_view rows
     if (state == TFileState::NotRead) return false;
     if (state == TFileState::Untrusted && !KeepUntrustedCopy(bytes)) return false;
 
-    table_.First();
-    while (table_.RecordCount() > kMaxStoreEntries) table_.Delete();
+    KeepNewestEntries(table_);
     if (table_.Locate(kHashField, key)) {
       table_.Edit();
     } else {

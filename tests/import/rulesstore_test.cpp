@@ -128,6 +128,11 @@ TEST_F(RulesStoreTest, KeepsAtMost501EntriesInInsertionOrder) {
          e.push_back({"NEW", "new"});
          return e;
        }()},
+      {"100,000 entries written elsewhere: down to 500 first", 100000, "NEW", [] {
+         TEntries e = Numbered(99500, 100000);
+         e.push_back({"NEW", "new"});
+         return e;
+       }()},
       {"re-saving keeps the entry's place", 3, "K1", {{"K0", "rows0"}, {"K1", "new"}, {"K2", "rows2"}}},
       {"501 entries: re-saving keeps the place after the oldest went", 501, "K250", [] {
          TEntries e = Numbered(1, 501);
