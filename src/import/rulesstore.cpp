@@ -7,6 +7,7 @@
 #include "datagrid/griddata.h"
 #include "datamap/csvformat.h"
 #include "platform/errors.h"
+#include "platform/filelock.h"
 #include "platform/filesys.h"
 #include "support/files.h"
 #include "support/formatting.h"
@@ -20,6 +21,7 @@ constexpr std::string_view kDataField = "DATA";
 constexpr std::string_view kHashField = "HASH";
 constexpr int kHashSize = 50;
 constexpr int kMaxCopyAttempts = 100;
+constexpr int kLockPatienceMs = 2000;
 
 void DefineStoreFields(TMemTable& table) {
   table.AddField(std::string(kDataField), TFieldType::ftBlob);
@@ -148,6 +150,10 @@ bool TRulesStore::KeepUntrustedCopy(std::string_view bytes) const {
 }
 
 bool TRulesStore::SaveRulesForLayout(std::string_view key, std::string_view rows) {
+  // Held from reading the file to replacing it, so that no other writer's
+  // entry falls between the two.
+  TFileLock lock;
+  if (lock.Acquire(AnsiToUtf8(fileName_) + std::string(kStoreLockSuffix), 0666, kLockPatienceMs) != 0) return false;
   try {
     std::string bytes;
     const TFileState state = ReadFile(bytes);

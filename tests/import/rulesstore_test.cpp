@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "datamap/csvformat.h"
 #include "import/layoutkey.h"
+#include "platform/filelock.h"
 #include "platform/filesys.h"
 #include "platform/stream.h"
 #include "support/files.h"
 #include "support/text1252.h"
 #include "support/texttools.h"
+#include "testing/program_run.h"
 #include "testing/scratch_folder.h"
 #include "testing/store_text.h"
 
@@ -184,7 +187,39 @@ TEST_F(RulesStoreTest, ReplacesTheFileInsteadOfWritingIntoIt) {
   ASSERT_TRUE(TRulesStore(StorePath()).SaveRulesForLayout("NEW", "new"));
   EXPECT_EQ(reader.ReadRest(), old);
   EXPECT_EQ(EntriesOf(StoreBytes()).size(), 4u);
-  EXPECT_EQ(Names(scratch_.Path()), std::vector<std::string>{"Excel.txt"});  // no temporary file left
+  // No temporary file left; the lock file stays.
+  EXPECT_EQ(Names(scratch_.Path()), (std::vector<std::string>{"Excel.txt", "Excel.txt.lock"}));
+}
+
+// Two modules saving into one store at once, in two processes, many times:
+// every layout's entry survives, and a writer that cannot get the lock in
+// time gives up instead of waiting for ever. What is lost: nothing.
+TEST_F(RulesStoreTest, TwoProcessesSavingAtOnceLoseNoEntry) {
+  constexpr int kRounds = 150;
+  testing::TProgram first(SP_STORE_WRITER_PATH, {scratch_ / "Excel.txt", "A", std::to_string(kRounds)});
+  testing::TProgram second(SP_STORE_WRITER_PATH, {scratch_ / "Excel.txt", "B", std::to_string(kRounds)});
+  const testing::TProgramRun firstRun = first.Wait();
+  const testing::TProgramRun secondRun = second.Wait();
+  EXPECT_EQ(firstRun.status, 0) << firstRun.err;
+  EXPECT_EQ(secondRun.status, 0) << secondRun.err;
+  std::set<std::string> keys;
+  for (const TEntry& entry : EntriesOf(StoreBytes())) {
+    EXPECT_EQ(entry.rows, "rows of " + entry.key);
+    keys.insert(entry.key);
+  }
+  for (const char* prefix : {"A", "B"}) {
+    for (int i = 0; i < kRounds; ++i) EXPECT_EQ(keys.count(prefix + std::to_string(i)), 1u) << prefix << i;
+  }
+  EXPECT_EQ(keys.size(), 2u * kRounds);
+
+  // A holder that keeps the lock: saving gives up after its patience.
+  TFileLock holder;
+  ASSERT_EQ(holder.Acquire(scratch_ / "Excel.txt.lock", 0600, 0), 0);
+  const std::string before = StoreBytes();
+  EXPECT_FALSE(TRulesStore(StorePath()).SaveRulesForLayout("C", "c"));
+  EXPECT_EQ(StoreBytes(), before);
+  holder.Release();
+  EXPECT_TRUE(TRulesStore(StorePath()).SaveRulesForLayout("C", "c"));
 }
 
 TEST_F(RulesStoreTest, AnUntrustedFileIsIgnoredAndKeptBesideTheNewOne) {

@@ -328,14 +328,16 @@ TEST_F(ImportSessionTest, ATransferGoesOnWhateverBecameOfTheRulesStore) {
         EXPECT_TRUE(store.LoadRulesForLayout(key).has_value());
         EXPECT_EQ(store.Table().RecordCount(), 1);  // the garbage held no entry
         std::vector<std::string> names = Names(storeFolder);
-        ASSERT_EQ(names.size(), 2u);
+        ASSERT_EQ(names.size(), 3u);
         EXPECT_EQ(names[0], "Excel.txt");
-        EXPECT_EQ(Content(storeFolder + names[1]), garbage);
+        EXPECT_EQ(names[1], "Excel.txt.lock");
+        EXPECT_EQ(Content(storeFolder + names[2]), garbage);
         break;
       }
       case TFault::FileSizeLimit:
         EXPECT_EQ(Content(storeFile), before);
-        EXPECT_EQ(Names(storeFolder), std::vector<std::string>{"Excel.txt"});  // no temporary file left
+        // No temporary file left; the lock file stays.
+        EXPECT_EQ(Names(storeFolder), (std::vector<std::string>{"Excel.txt", "Excel.txt.lock"}));
         break;
       case TFault::FolderIsAFile:
         EXPECT_EQ(Content(ExcludeBackslash(storeFolder)), before);
