@@ -57,11 +57,19 @@ bool LoadTrustedStore(std::string_view bytes, TMemTable& table) {
   if (!HasField(loaded, kDataField, TValueClass::Binary) || !HasField(loaded, kHashField, TValueClass::Text)) {
     return false;
   }
-  const int hash = loaded.FindField(kHashField);
+  const auto data = static_cast<size_t>(loaded.FindField(kDataField));
+  const auto hash = static_cast<size_t>(loaded.FindField(kHashField));
+  // The entries go into the store's own two fields: a definition block of
+  // other display names, sizes or more fields would otherwise be written back
+  // as a file that no longer reads (a header naming DATA twice, say).
+  TMemTable entries;
+  DefineStoreFields(entries);
   for (int record = 0; record < loaded.RecordCount(); ++record) {
-    if (std::holds_alternative<std::monostate>(loaded.Record(record)[static_cast<size_t>(hash)])) return false;
+    const std::vector<TFieldValue>& values = loaded.Record(record);
+    if (std::holds_alternative<std::monostate>(values[hash])) return false;
+    entries.AddRecord({values[data], values[hash]});
   }
-  table = std::move(loaded);
+  table = std::move(entries);
   return true;
 }
 

@@ -13,7 +13,9 @@
 // The file is trusted only when it loads whole: it must load, hold the two
 // fields, end with a complete line and give every entry a key. Anything else
 // (a file cut inside its definition block or an entry, garbage) is ignored
-// when rules are loaded. Saving reads the file again first, so that entries
+// when rules are loaded. Of a trusted file only the two fields' values are
+// kept, and the store always writes its own definition of them. Saving reads
+// the file again first, so that entries
 // other processes or earlier runs wrote are kept; an untrusted file is copied
 // to "<name>.unreadable-<UTC yyyymmdd-hhnnss>[-n]<ext>" beside it before the
 // store is written over it. The store file is replaced atomically.

@@ -157,6 +157,39 @@ TEST_F(RulesStoreTest, KeepsAtMost501EntriesInInsertionOrder) {
   }
 }
 
+// A definition block with other display names, sizes or more fields: the
+// entries are kept and written back under the store's own definition, so the
+// file reads again (a header naming DATA twice would not).
+TEST_F(RulesStoreTest, AForeignDefinitionIsWrittenBackAsTheStoresOwn) {
+  const std::string head =
+      "\"@@FILE VERSION@@\",\"251\"\r\n\"@@TABLEDEF START@@\"\r\n"
+      "\"DATA=Blob,0,\"\"DATA\"\",\"\"\"\",20,Data,\"\"\"\"\"\r\n";
+  const std::string tail = "\"@@INDEXDEF START@@\"\r\n\"@@INDEXDEF END@@\"\r\n\"@@TABLEDEF END@@\"\r\n";
+  const struct {
+    const char* name;
+    std::string file;
+    TEntries expected;
+  } cases[] = {
+      {"HASH shown as DATA, no entry yet",
+       head + "\"HASH=String,50,\"\"DATA\"\",\"\"\"\",50,Data,\"\"\"\"\"\r\n" + tail + "\"DATA\",\"DATA\",\r\n",
+       {{"NEW", "new"}}},
+      {"another size and a further field",
+       head + "\"HASH=String,10,\"\"HASH\"\",\"\"\"\",10,Data,\"\"\"\"\"\r\n"
+              "\"NOTE=String,5,\"\"NOTE\"\",\"\"\"\",5,Data,\"\"\"\"\"\r\n" +
+           tail + "\"DATA\",\"HASH\",\"NOTE\",\r\n\"A)V8\",\"K0\",\"x\",\r\n",
+       {{"K0", "abc"}, {"NEW", "new"}}},
+  };
+  const std::string standard = std::string(kOneEntryStoreText).substr(0, std::string(kOneEntryStoreText).find("\"A)V8\""));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteStore(c.file);
+    ASSERT_TRUE(TRulesStore(StorePath()).SaveRulesForLayout("NEW", "new"));
+    EXPECT_EQ(EntriesOf(StoreBytes()), c.expected);
+    EXPECT_EQ(StoreBytes().substr(0, standard.size()), standard);
+    EXPECT_TRUE(KeptCopies().empty());
+  }
+}
+
 TEST_F(RulesStoreTest, SavingWithoutLoadingKeepsTheOtherLayouts) {
   WriteStore(StoreText(Numbered(0, 3)));
   ASSERT_TRUE(TRulesStore(StorePath()).SaveRulesForLayout("NEW", "new"));
