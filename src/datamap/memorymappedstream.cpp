@@ -39,6 +39,11 @@ TMemoryMappedFileStream::TMemoryMappedFileStream(std::string sectionName, int32_
 
 TMemoryMappedFileStream::~TMemoryMappedFileStream() { section_.Close(); }
 
+void TMemoryMappedFileStream::CheckSectionPublished() const {
+  if (const int error = section_.CheckNamePublished())
+    throw EFOpenError(WithCode("Error opening file mapping object " + name_, error));
+}
+
 void TMemoryMappedFileStream::RaiseCannotResize() const {
   throw EFOpenError("Cannot change size of an open mapping object " + name_);
 }

@@ -54,6 +54,12 @@ class TMemoryMappedFileStream : public TStream {
   // capacity are 0: reads give nothing and writes raise.
   void Close();
 
+  // Raises EFOpenError "Error opening file mapping object <name>" with the
+  // code (2 when the creator removed the section) unless the section's name
+  // still refers to the mapped section: what is written into a section
+  // nobody can open any more is lost. REQUIRES: not closed.
+  void CheckSectionPublished() const;
+
   const std::string& SectionName() const { return name_; }
   int64_t Capacity() const { return capacity_; }
   int32_t DeclaredSize() const { return declaredSize_; }

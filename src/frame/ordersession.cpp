@@ -112,6 +112,8 @@ bool TOrderSession::SaveOrder() {
 bool TOrderSession::WriteOrderMap() {
   try {
     if (!mapStream_) throw EOrderMapError(kMapBroken);
+    // The host may have given up on the order and removed the section.
+    mapStream_->CheckSectionPublished();
     WriteOrderMapImage(map_, *mapStream_);
     return true;
   } catch (const std::exception& error) {

@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <utility>
+#include <vector>
 
 #include "datagrid/griddata.h"
 #include "datamap/csvformat.h"
 #include "platform/errors.h"
+#include "platform/filelock.h"
 #include "platform/filesys.h"
 #include "support/files.h"
 #include "support/formatting.h"
@@ -19,6 +21,7 @@ constexpr std::string_view kDataField = "DATA";
 constexpr std::string_view kHashField = "HASH";
 constexpr int kHashSize = 50;
 constexpr int kMaxCopyAttempts = 100;
+constexpr int kLockPatienceMs = 2000;
 
 void DefineStoreFields(TMemTable& table) {
   table.AddField(std::string(kDataField), TFieldType::ftBlob);
@@ -54,12 +57,33 @@ bool LoadTrustedStore(std::string_view bytes, TMemTable& table) {
   if (!HasField(loaded, kDataField, TValueClass::Binary) || !HasField(loaded, kHashField, TValueClass::Text)) {
     return false;
   }
-  const int hash = loaded.FindField(kHashField);
+  const auto data = static_cast<size_t>(loaded.FindField(kDataField));
+  const auto hash = static_cast<size_t>(loaded.FindField(kHashField));
+  // The entries go into the store's own two fields: a definition block of
+  // other display names, sizes or more fields would otherwise be written back
+  // as a file that no longer reads (a header naming DATA twice, say).
+  TMemTable entries;
+  DefineStoreFields(entries);
   for (int record = 0; record < loaded.RecordCount(); ++record) {
-    if (std::holds_alternative<std::monostate>(loaded.Record(record)[static_cast<size_t>(hash)])) return false;
+    const std::vector<TFieldValue>& values = loaded.Record(record);
+    if (std::holds_alternative<std::monostate>(values[hash])) return false;
+    entries.AddRecord({values[data], values[hash]});
   }
-  table = std::move(loaded);
+  table = std::move(entries);
   return true;
+}
+
+// Drops the oldest entries down to kMaxStoreEntries in one pass: a file
+// written elsewhere may hold any number, and deleting them one by one from the
+// front would take quadratic time.
+void KeepNewestEntries(TMemTable& table) {
+  const int excess = table.RecordCount() - kMaxStoreEntries;
+  if (excess <= 0) return;
+  std::vector<std::vector<TFieldValue>> newest;
+  newest.reserve(kMaxStoreEntries);
+  for (int record = excess; record < table.RecordCount(); ++record) newest.push_back(table.Record(record));
+  table.EmptyTable();
+  for (std::vector<TFieldValue>& values : newest) table.AddRecord(std::move(values));
 }
 
 TDateTime UtcNow() {
@@ -134,14 +158,17 @@ bool TRulesStore::KeepUntrustedCopy(std::string_view bytes) const {
 }
 
 bool TRulesStore::SaveRulesForLayout(std::string_view key, std::string_view rows) {
+  // Held from reading the file to replacing it, so that no other writer's
+  // entry falls between the two.
+  TFileLock lock;
+  if (lock.Acquire(AnsiToUtf8(fileName_) + std::string(kStoreLockSuffix), 0666, kLockPatienceMs) != 0) return false;
   try {
     std::string bytes;
     const TFileState state = ReadFile(bytes);
     if (state == TFileState::NotRead) return false;
     if (state == TFileState::Untrusted && !KeepUntrustedCopy(bytes)) return false;
 
-    table_.First();
-    while (table_.RecordCount() > kMaxStoreEntries) table_.Delete();
+    KeepNewestEntries(table_);
     if (table_.Locate(kHashField, key)) {
       table_.Edit();
     } else {

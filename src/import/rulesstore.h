@@ -13,13 +13,16 @@
 // The file is trusted only when it loads whole: it must load, hold the two
 // fields, end with a complete line and give every entry a key. Anything else
 // (a file cut inside its definition block or an entry, garbage) is ignored
-// when rules are loaded. Saving reads the file again first, so that entries
+// when rules are loaded. Of a trusted file only the two fields' values are
+// kept, and the store always writes its own definition of them. Saving reads
+// the file again first, so that entries
 // other processes or earlier runs wrote are kept; an untrusted file is copied
 // to "<name>.unreadable-<UTC yyyymmdd-hhnnss>[-n]<ext>" beside it before the
 // store is written over it. The store file is replaced atomically.
 //
-// Several users sharing one file are not coordinated beyond that: between
-// one user's reading and writing, another's entry may be lost.
+// Saving holds a lock on "<name>.lock" beside the file from reading it to
+// replacing it, so writers of several processes or users never lose each
+// other's entries; it waits at most 2 s for another holder and then gives up.
 //
 // Load and Save never raise. Owner: the import form. Not thread-safe.
 #pragma once
@@ -37,6 +40,7 @@ class TDataGridData;
 inline constexpr int kMaxStoreEntries = 500;
 inline constexpr std::string_view kStoreFolderName = "DazirAzaortStore/";
 inline constexpr std::string_view kStoreFileName = "Excel.txt";
+inline constexpr std::string_view kStoreLockSuffix = ".lock";
 
 // IncludeBackslash(connectPath) + "DazirAzaortStore/", the folder chain
 // created. Raises Exception("Das Verzeichnis kann nicht erstellt werden")
@@ -68,8 +72,8 @@ class TRulesStore {
   // Reads the file again, deletes the oldest entries down to
   // kMaxStoreEntries, sets the entry of `key` (in its place, or appended) to
   // `rows` and writes the file. False when the file could not be written,
-  // could not be read, or was untrusted and could not be kept; the old file
-  // is then untouched.
+  // could not be read, or was untrusted and could not be kept, or the lock
+  // was not to be had; the old file is then untouched.
   bool SaveRulesForLayout(std::string_view key, std::string_view rows);
   // The rule grid's saved rows under `key`; false when they could not be
   // saved or the file not written.

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/eventfd.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -142,7 +141,6 @@ TLocalPipeServer::~TLocalPipeServer() {
     ::unlink(path_.c_str());
     ::close(listenFd_);
   }
-  if (lockFd_ >= 0) ::close(lockFd_);
 }
 
 bool TLocalPipeServer::Listen(std::string_view name) {
@@ -150,12 +148,7 @@ bool TLocalPipeServer::Listen(std::string_view name) {
   sockaddr_un address;
   if (!FillAddress(path, address)) throw EOSError("No private folder for the pipe " + std::string(name), ENAMETOOLONG);
 
-  const std::string lockPath = path + ".lock";
-  const int lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (lockFd < 0) RaiseOSError(errno);
-  if (::flock(lockFd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    ::close(lockFd);
+  if (const int error = lock_.Acquire(path + ".lock", 0600, 0); error != 0) {
     if (error == EWOULDBLOCK) return false;
     RaiseOSError(error);
   }
@@ -166,11 +159,10 @@ bool TLocalPipeServer::Listen(std::string_view name) {
       ::listen(fd, 64) != 0) {
     const int error = errno;
     if (fd >= 0) ::close(fd);
-    ::close(lockFd);
+    lock_.Release();
     RaiseOSError(error);
   }
   listenFd_ = fd;
-  lockFd_ = lockFd;
   path_ = path;
   return true;
 }

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/filelock.h"
+
 namespace sp {
 
 inline constexpr uint32_t kLocalPipeMaxMessage = 64u << 20;
@@ -92,7 +94,7 @@ class TLocalPipeServer {
 
  private:
   int listenFd_ = -1;
-  int lockFd_ = -1;
+  TFileLock lock_;
   std::string path_;
 };
 

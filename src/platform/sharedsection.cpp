@@ -67,6 +67,19 @@ int TSharedSection::Open(std::string_view name, TSectionAccess access) {
   return 0;
 }
 
+int TSharedSection::CheckNamePublished() const {
+  const int fd = ::shm_open(objectName_.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) return errno;
+  struct stat named {}, ours {};
+  int error = 0;
+  if (::fstat(fd, &named) != 0 || ::fstat(fd_, &ours) != 0)
+    error = errno;
+  else if (named.st_dev != ours.st_dev || named.st_ino != ours.st_ino)
+    error = ESTALE;
+  ::close(fd);
+  return error;
+}
+
 int TSharedSection::MapView() {
   struct stat info {};
   if (::fstat(fd_, &info) != 0) return errno;

@@ -57,6 +57,12 @@ class TSharedSection {
   // closed afterwards in any case.
   int Close();
 
+  // 0 while the name still refers to this object; ENOENT once the name was
+  // removed (the memory lives on for whoever has it mapped, but nobody can
+  // find it any more), ESTALE when the name now refers to another object,
+  // another errno when it cannot be told. REQUIRES: IsOpen().
+  int CheckNamePublished() const;
+
   bool IsOpen() const { return fd_ >= 0; }
   bool IsMapped() const { return view_ != nullptr; }
   // The mapped bytes; valid while IsMapped().

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <stdexcept>
 
 #include "datamap/compression.h"
@@ -215,6 +216,33 @@ TEST_F(OrderSessionTest, SaveWithoutSectionSaysMapBroken) {
   EXPECT_EQ(view.Messages,
             std::vector<std::string>{"<B>Kalkulation kann nicht gespeichert werden:</B><BR>Map defekt."});
   EXPECT_EQ(view.CloseRequests, 0);
+}
+
+// The host removes the section while the module runs ("Übernehmen" would
+// write into memory nobody can read any more), or a new section takes its
+// name: saving shows the error, the window stays open, and a new section is
+// left untouched.
+TEST_F(OrderSessionTest, SaveIntoASectionTheHostRemovedShowsTheError) {
+  for (const bool again : {false, true}) {
+    SCOPED_TRACE(again ? "removed and made again" : "removed");
+    THostSection host;
+    TMemTable map = NewMap();
+    AddMapRecord(map, "ADRESSNAME", "", "Kunde");
+    host.Put(map);
+    Announce(host);
+    ASSERT_TRUE(session.MapOpen());
+    view.Messages.clear();
+    host.Remove(again);
+    EXPECT_FALSE(session.SaveOrder());
+    ASSERT_EQ(view.Messages.size(), 1u);
+    EXPECT_EQ(view.Messages[0], std::string("<B>Kalkulation kann nicht gespeichert werden:</B><BR>") +
+                                    "Error opening file mapping object " + host.Name() + "\r\nCode " +
+                                    std::to_string(again ? ESTALE : ENOENT));
+    EXPECT_EQ(view.CloseRequests, 0);
+    if (again) {
+      EXPECT_TRUE(host.Bytes() == std::string(static_cast<size_t>(kOrderMapSize), '\0'));
+    }
+  }
 }
 
 TEST_F(OrderSessionTest, MissingSectionPropagatesAndTheSessionGoesOn) {

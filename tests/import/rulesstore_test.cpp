@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "datamap/csvformat.h"
 #include "import/layoutkey.h"
+#include "platform/filelock.h"
 #include "platform/filesys.h"
 #include "platform/stream.h"
 #include "support/files.h"
 #include "support/text1252.h"
 #include "support/texttools.h"
+#include "testing/program_run.h"
 #include "testing/scratch_folder.h"
 #include "testing/store_text.h"
 
@@ -128,6 +131,11 @@ TEST_F(RulesStoreTest, KeepsAtMost501EntriesInInsertionOrder) {
          e.push_back({"NEW", "new"});
          return e;
        }()},
+      {"100,000 entries written elsewhere: down to 500 first", 100000, "NEW", [] {
+         TEntries e = Numbered(99500, 100000);
+         e.push_back({"NEW", "new"});
+         return e;
+       }()},
       {"re-saving keeps the entry's place", 3, "K1", {{"K0", "rows0"}, {"K1", "new"}, {"K2", "rows2"}}},
       {"501 entries: re-saving keeps the place after the oldest went", 501, "K250", [] {
          TEntries e = Numbered(1, 501);
@@ -146,6 +154,39 @@ TEST_F(RulesStoreTest, KeepsAtMost501EntriesInInsertionOrder) {
     ASSERT_TRUE(store.SaveRulesForLayout(c.key, "new")) << c.name;
     EXPECT_EQ(EntriesOf(StoreBytes()), c.expected) << c.name;
     EXPECT_EQ(EntriesOf(store.Table()), c.expected) << c.name;
+  }
+}
+
+// A definition block with other display names, sizes or more fields: the
+// entries are kept and written back under the store's own definition, so the
+// file reads again (a header naming DATA twice would not).
+TEST_F(RulesStoreTest, AForeignDefinitionIsWrittenBackAsTheStoresOwn) {
+  const std::string head =
+      "\"@@FILE VERSION@@\",\"251\"\r\n\"@@TABLEDEF START@@\"\r\n"
+      "\"DATA=Blob,0,\"\"DATA\"\",\"\"\"\",20,Data,\"\"\"\"\"\r\n";
+  const std::string tail = "\"@@INDEXDEF START@@\"\r\n\"@@INDEXDEF END@@\"\r\n\"@@TABLEDEF END@@\"\r\n";
+  const struct {
+    const char* name;
+    std::string file;
+    TEntries expected;
+  } cases[] = {
+      {"HASH shown as DATA, no entry yet",
+       head + "\"HASH=String,50,\"\"DATA\"\",\"\"\"\",50,Data,\"\"\"\"\"\r\n" + tail + "\"DATA\",\"DATA\",\r\n",
+       {{"NEW", "new"}}},
+      {"another size and a further field",
+       head + "\"HASH=String,10,\"\"HASH\"\",\"\"\"\",10,Data,\"\"\"\"\"\r\n"
+              "\"NOTE=String,5,\"\"NOTE\"\",\"\"\"\",5,Data,\"\"\"\"\"\r\n" +
+           tail + "\"DATA\",\"HASH\",\"NOTE\",\r\n\"A)V8\",\"K0\",\"x\",\r\n",
+       {{"K0", "abc"}, {"NEW", "new"}}},
+  };
+  const std::string standard = std::string(kOneEntryStoreText).substr(0, std::string(kOneEntryStoreText).find("\"A)V8\""));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteStore(c.file);
+    ASSERT_TRUE(TRulesStore(StorePath()).SaveRulesForLayout("NEW", "new"));
+    EXPECT_EQ(EntriesOf(StoreBytes()), c.expected);
+    EXPECT_EQ(StoreBytes().substr(0, standard.size()), standard);
+    EXPECT_TRUE(KeptCopies().empty());
   }
 }
 
@@ -179,7 +220,39 @@ TEST_F(RulesStoreTest, ReplacesTheFileInsteadOfWritingIntoIt) {
   ASSERT_TRUE(TRulesStore(StorePath()).SaveRulesForLayout("NEW", "new"));
   EXPECT_EQ(reader.ReadRest(), old);
   EXPECT_EQ(EntriesOf(StoreBytes()).size(), 4u);
-  EXPECT_EQ(Names(scratch_.Path()), std::vector<std::string>{"Excel.txt"});  // no temporary file left
+  // No temporary file left; the lock file stays.
+  EXPECT_EQ(Names(scratch_.Path()), (std::vector<std::string>{"Excel.txt", "Excel.txt.lock"}));
+}
+
+// Two modules saving into one store at once, in two processes, many times:
+// every layout's entry survives, and a writer that cannot get the lock in
+// time gives up instead of waiting for ever. What is lost: nothing.
+TEST_F(RulesStoreTest, TwoProcessesSavingAtOnceLoseNoEntry) {
+  constexpr int kRounds = 150;
+  testing::TProgram first(SP_STORE_WRITER_PATH, {scratch_ / "Excel.txt", "A", std::to_string(kRounds)});
+  testing::TProgram second(SP_STORE_WRITER_PATH, {scratch_ / "Excel.txt", "B", std::to_string(kRounds)});
+  const testing::TProgramRun firstRun = first.Wait();
+  const testing::TProgramRun secondRun = second.Wait();
+  EXPECT_EQ(firstRun.status, 0) << firstRun.err;
+  EXPECT_EQ(secondRun.status, 0) << secondRun.err;
+  std::set<std::string> keys;
+  for (const TEntry& entry : EntriesOf(StoreBytes())) {
+    EXPECT_EQ(entry.rows, "rows of " + entry.key);
+    keys.insert(entry.key);
+  }
+  for (const char* prefix : {"A", "B"}) {
+    for (int i = 0; i < kRounds; ++i) EXPECT_EQ(keys.count(prefix + std::to_string(i)), 1u) << prefix << i;
+  }
+  EXPECT_EQ(keys.size(), 2u * kRounds);
+
+  // A holder that keeps the lock: saving gives up after its patience.
+  TFileLock holder;
+  ASSERT_EQ(holder.Acquire(scratch_ / "Excel.txt.lock", 0600, 0), 0);
+  const std::string before = StoreBytes();
+  EXPECT_FALSE(TRulesStore(StorePath()).SaveRulesForLayout("C", "c"));
+  EXPECT_EQ(StoreBytes(), before);
+  holder.Release();
+  EXPECT_TRUE(TRulesStore(StorePath()).SaveRulesForLayout("C", "c"));
 }
 
 TEST_F(RulesStoreTest, AnUntrustedFileIsIgnoredAndKeptBesideTheNewOne) {

@@ -4,7 +4,9 @@
 #include "import/importsession.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 
@@ -15,6 +17,7 @@
 #include "import/rulegrid.h"
 #include "import/rulesstore.h"
 #include "import/transfer.h"
+#include "platform/filesys.h"
 #include "platform/errors.h"
 #include "support/files.h"
 #include "support/text1252.h"
@@ -85,6 +88,16 @@ class ImportSessionTest : public ::testing::Test {
     const std::string target = workbooks_ / name;
     std::filesystem::copy_file(FixtureWorkbook(), target);
     return target;
+  }
+
+  std::string PrepareTransfer();
+  // The map as "Übernehmen" must leave it: ACTION WRITE and three lines.
+  void ExpectTransferred() {
+    TMemTable map = section.Read();
+    EXPECT_EQ(MapValue(map, "ACTION", "ValueB"), "WRITE");
+    ASSERT_TRUE(map.Locate("Ident", "DATA"));
+    TMemoryStream data(map.FieldByName("ValueA").AsString());
+    EXPECT_EQ(ReadOrderLines(data).size(), 3u);
   }
 
   TScratchFolder documents_, database_, workbooks_;
@@ -207,7 +220,9 @@ TEST_F(ImportSessionTest, TransferWithoutLinesKeepsTheOrderAsItWas) {
   EXPECT_TRUE(channel.Sent.empty() || channel.Sent.back().Code != 6067);
 }
 
-TEST_F(ImportSessionTest, TransferWritesLinesStoresRulesAndRecordsTheLinkOnce) {
+// Receives an order, opens a copy of the fixture workbook and sets rules
+// that transfer three lines; returns the workbook's name.
+std::string ImportSessionTest::PrepareTransfer() {
   auto articles = std::make_unique<TArticlesInMemory>();
   articles->ByShortText["-17"] = TArticle{"4711", 2.5};
   session.SetArticles(std::move(articles));
@@ -221,6 +236,11 @@ TEST_F(ImportSessionTest, TransferWritesLinesStoresRulesAndRecordsTheLinkOnce) {
   SetRule(rcToRow, "7");
   SetRule(rcDescription1, "B");
   SetRule(rcPos, "(Nr. )A");
+  return workbook;
+}
+
+TEST_F(ImportSessionTest, TransferWritesLinesStoresRulesAndRecordsTheLinkOnce) {
+  const std::string workbook = PrepareTransfer();
 
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass);
@@ -251,6 +271,80 @@ TEST_F(ImportSessionTest, TransferWritesLinesStoresRulesAndRecordsTheLinkOnce) {
   session.OpenWorkbook();
   session.LoadRulesForLayout();
   EXPECT_EQ(RulesFromGrid(importView.Rules), RulesFromGrid(stored));
+}
+
+// The rules store is a convenience: when it cannot be written, or holds
+// garbage, "Übernehmen" still writes the map, and the store holds either what
+// it held before or the new rules beside a kept copy of the garbage. What is
+// lost: nothing.
+TEST_F(ImportSessionTest, ATransferGoesOnWhateverBecameOfTheRulesStore) {
+  const std::string storeFile = StoreFileName(order.ConnectPath);
+  const std::string storeFolder = ExtractFilePath(storeFile);
+  ASSERT_TRUE(TRulesStore(storeFile).SaveRulesForLayout("OTHER", "Regeln eines anderen Layouts"));
+  const std::string before = Content(storeFile);
+  PrepareTransfer();
+  const std::string key = session.Workbook().LayoutKey();
+
+  enum class TFault { Garbage, FileSizeLimit, FolderIsAFile };
+  struct TCase {
+    const char* what;
+    TFault fault;
+  };
+  for (const TCase& c : {TCase{"replaced by garbage", TFault::Garbage},
+                         TCase{"a file-size limit below the new store (a full disk)", TFault::FileSizeLimit},
+                         TCase{"the store folder replaced by a file", TFault::FolderIsAFile}}) {
+    SCOPED_TRACE(c.what);
+    RemoveTree(ExcludeBackslash(storeFolder));
+    ASSERT_TRUE(TRulesStore(StoreFileName(order.ConnectPath)).SaveRulesForLayout("OTHER", "Regeln eines anderen Layouts"));
+    static constexpr char kGarbage[] = "\"@@FILE VERSION@@\"\r\nkein Regelspeicher\0\xFF";
+    const std::string garbage(kGarbage, sizeof kGarbage - 1);
+    rlimit oldLimit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    switch (c.fault) {
+      case TFault::Garbage: ASSERT_EQ(ReplaceFileContent(storeFile, garbage), 0); break;
+      case TFault::FileSizeLimit: {
+        // Writing past the limit then fails with EFBIG instead of a signal.
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = oldLimit;
+        limit.rlim_cur = before.size() + 16;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        break;
+      }
+      case TFault::FolderIsAFile:
+        RemoveTree(ExcludeBackslash(storeFolder));
+        ASSERT_EQ(ReplaceFileContent(ExcludeBackslash(storeFolder), before), 0);
+        break;
+    }
+
+    const bool saved = session.SaveOrder();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    ::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_TRUE(saved);
+    ExpectTransferred();
+
+    switch (c.fault) {
+      case TFault::Garbage: {
+        TRulesStore store(storeFile);
+        EXPECT_TRUE(store.LoadRulesForLayout(key).has_value());
+        EXPECT_EQ(store.Table().RecordCount(), 1);  // the garbage held no entry
+        std::vector<std::string> names = Names(storeFolder);
+        ASSERT_EQ(names.size(), 3u);
+        EXPECT_EQ(names[0], "Excel.txt");
+        EXPECT_EQ(names[1], "Excel.txt.lock");
+        EXPECT_EQ(Content(storeFolder + names[2]), garbage);
+        break;
+      }
+      case TFault::FileSizeLimit:
+        EXPECT_EQ(Content(storeFile), before);
+        // No temporary file left; the lock file stays.
+        EXPECT_EQ(Names(storeFolder), (std::vector<std::string>{"Excel.txt", "Excel.txt.lock"}));
+        break;
+      case TFault::FolderIsAFile:
+        EXPECT_EQ(Content(ExcludeBackslash(storeFolder)), before);
+        RemoveFile(ExcludeBackslash(storeFolder));
+        break;
+    }
+  }
 }
 
 }  // namespace

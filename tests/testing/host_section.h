@@ -1,5 +1,6 @@
 // The host's side of one order map section for tests: created (unique name,
-// 0600, zero-filled), mapped, and removed when the object goes.
+// 0600, zero-filled), mapped, and removed when the object goes (or earlier,
+// by Remove).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +24,15 @@ class THostSection {
     EXPECT_EQ(section_.MapView(), 0);
   }
   const std::string& Name() const { return name_; }
+  // Removes the name, as a host does that gives up on the order; with
+  // `again` a new zero-filled section of the same size then takes the name.
+  void Remove(bool again = false) {
+    const int64_t size = section_.ViewSize();
+    EXPECT_EQ(section_.Close(), 0);
+    if (!again) return;
+    EXPECT_EQ(section_.Create(name_, size), 0);
+    EXPECT_EQ(section_.MapView(), 0);
+  }
   std::string Bytes() const { return std::string(section_.View(), static_cast<size_t>(section_.ViewSize())); }
   // Writes `bytes` at offset 0 (cut to the section); the rest stays.
   void Fill(const std::string& bytes) {
