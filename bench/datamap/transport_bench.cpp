@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/run_timing.h"
 #include "datamap/compression.h"
 #include "datamap/memorymappedstream.h"
 #include "datamap/csvformat.h"
@@ -62,20 +63,9 @@ sp::TMemTable BuildMap(const std::string& compressedData) {
   return map;
 }
 
-struct TFigures {
-  double median, min;
-};
+using sp::bench::TFigures;
 
-TFigures Time(const std::function<void()>& action) {
-  std::vector<double> ms;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    action();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  std::sort(ms.begin(), ms.end());
-  return {ms[ms.size() / 2], ms.front()};
-}
+TFigures Time(const std::function<void()>& action) { return sp::bench::Time(kRuns, action); }
 
 void Print(const char* what, TFigures f, bool hasGoal) {
   std::printf("%-34s median %7.3f ms   min %7.3f ms%s\n", what, f.median, f.min,

@@ -52,18 +52,18 @@ void DefineOrderLineColumns(TDataGridData& grid) {
   grid.SetFixedCols(1);
   grid.SetFixedRows(1);
   for (int i = 0; i < kOrderLineColumnCount; ++i) {
-    const TOrderLineColumn& spec = kColumns[i];
+    const TOrderLineColumn& definition = kColumns[i];
     TColumn& column = grid.Columns()[i];
-    column.SetFieldName(std::string(spec.FieldName));
-    if (!spec.Title.empty()) column.Title().SetCaption(std::string(spec.Title));
-    column.SetFormat(spec.Format);  // before the masks: it empties DisplayMask
-    column.EditMask = spec.EditMask;
-    column.DisplayMask = spec.DisplayMask;
-    if (spec.Digits >= 0) column.NumericDigits = spec.Digits;
-    if (spec.Precision >= 0) column.NumericPrecision = spec.Precision;
-    column.LimitToList = spec.LimitToList;
-    column.Intern = spec.Intern;
-    column.SetWidth(spec.Width);
+    column.SetFieldName(std::string(definition.FieldName));
+    if (!definition.Title.empty()) column.Title().SetCaption(std::string(definition.Title));
+    column.SetFormat(definition.Format);  // before the masks: it empties DisplayMask
+    column.EditMask = definition.EditMask;
+    column.DisplayMask = definition.DisplayMask;
+    if (definition.Digits >= 0) column.NumericDigits = definition.Digits;
+    if (definition.Precision >= 0) column.NumericPrecision = definition.Precision;
+    column.LimitToList = definition.LimitToList;
+    column.Intern = definition.Intern;
+    column.SetWidth(definition.Width);
   }
   grid.Columns()[kSteuer].PickList = {"8 %", "16 %"};
   grid.Columns()[kSummeBetrag].SetReadOnly(true);
@@ -73,7 +73,7 @@ void DefineOrderLineColumns(TDataGridData& grid) {
 
 std::vector<std::string> OrderLineFieldNames() {
   std::vector<std::string> names;
-  for (const TOrderLineColumn& spec : kColumns) names.emplace_back(spec.FieldName);
+  for (const TOrderLineColumn& definition : kColumns) names.emplace_back(definition.FieldName);
   return names;
 }
 

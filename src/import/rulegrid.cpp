@@ -57,18 +57,18 @@ void DefineRuleGridColumns(TDataGridData& grid) {
   grid.SetFixedCols(1);
   grid.SetFixedRows(1);
   for (int i = 0; i < kRuleColumnCount; ++i) {
-    const TRuleGridColumn& spec = kColumns[i];
+    const TRuleGridColumn& definition = kColumns[i];
     TColumn& column = grid.Columns()[i];
     column.SetFieldName(std::string(RuleFieldName(static_cast<TRuleColumn>(i))));
-    if (!spec.Title.empty()) column.Title().SetCaption(std::string(spec.Title));
-    column.SetFormat(spec.Format);
-    column.EditMask = spec.EditMask;
-    column.SetAlignment(spec.Alignment);
-    column.SetWidth(spec.Width);
-    column.LimitToList = spec.LimitToList;
-    column.Intern = spec.Intern;
+    if (!definition.Title.empty()) column.Title().SetCaption(std::string(definition.Title));
+    column.SetFormat(definition.Format);
+    column.EditMask = definition.EditMask;
+    column.SetAlignment(definition.Alignment);
+    column.SetWidth(definition.Width);
+    column.LimitToList = definition.LimitToList;
+    column.Intern = definition.Intern;
     TFontSpec font;
-    font.Bold = spec.Bold;
+    font.Bold = definition.Bold;
     column.SetFont(font);
   }
   TColumn& toRow = grid.Columns()[rcToRow];
