@@ -9,7 +9,9 @@ namespace sp {
 namespace {
 
 // The second line as its list of lines reads back: split at CR LF, CR or LF,
-// joined by CR LF, no line end after the last line.
+// joined by CR LF, trailing empty lines dropped. Dropping all of them (not
+// just the last line end) makes the form stable: a saved and reloaded second
+// line reads the same.
 std::string NormalizedLines(std::string_view text) {
   std::string joined;
   joined.reserve(text.size());
@@ -21,9 +23,9 @@ std::string NormalizedLines(std::string_view text) {
       continue;
     }
     if (c == '\r' && i < text.size() && text[i] == '\n') ++i;
-    if (i == text.size()) break;
     joined += "\r\n";
   }
+  while (joined.ends_with("\r\n")) joined.resize(joined.size() - 2);
   return joined;
 }
 

@@ -52,6 +52,10 @@ TEST(GridData, SecondLineIsColumnMinusTwo) {
   grid.SetRowHeight(1, 60);
   grid.SetCell(-2, 1, "eins\ndrei\r\nvier\r\n");
   EXPECT_EQ(grid.Cell(-2, 1), "eins\r\ndrei\r\nvier");
+  grid.SetCell(-2, 1, "eins\n\nzwei\n\n\r\n");  // inner empty lines stay, trailing ones go
+  EXPECT_EQ(grid.Cell(-2, 1), "eins\r\n\r\nzwei");
+  grid.SetCell(-2, 1, grid.Cell(-2, 1));
+  EXPECT_EQ(grid.Cell(-2, 1), "eins\r\n\r\nzwei");
   EXPECT_EQ(grid.RowHeight(1), 60);
   grid.SetSecondLine(1, "");
   EXPECT_EQ(grid.Cell(-2, 1), "");
