@@ -1,7 +1,11 @@
 #include "support/fastini.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/clock.h"
 #include "platform/errors.h"
@@ -331,6 +335,14 @@ TEST(FileStreamEx, OpenModesAndMessages) {
   }
 }
 
+// True while `path` is the text of a running program (opening it for writing
+// fails with ETXTBSY).
+bool FileIsBusy(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY);
+  if (fd >= 0) ::close(fd);
+  return fd < 0 && errno == ETXTBSY;
+}
+
 TEST(FileStreamEx, OpenWaitsForABusyFile) {
   // A running program's file cannot be opened for writing (ETXTBSY) until
   // the program has ended: the open waits for that.
@@ -340,9 +352,11 @@ TEST(FileStreamEx, OpenWaitsForABusyFile) {
   ASSERT_EQ(ReadWholeFile("/bin/sleep", bytes), 0);
   ASSERT_EQ(ReplaceFileContent(program, bytes), 0);
   ASSERT_EQ(ChangeMode(program, 0755), 0);
-  const int pid = StartProcess(program, {"0.3"});
+  const int pid = StartProcess(program, {"1"});
   ASSERT_GT(pid, 0);
-  SleepMs(50);
+  // On a loaded machine the child may not have reached exec yet.
+  for (int waited = 0; !FileIsBusy(program) && waited < 5000; waited += 10) SleepMs(10);
+  ASSERT_TRUE(FileIsBusy(program));
   int attempts = 0;
   EXPECT_EQ(AttemptPatiently([&] {
               ++attempts;
@@ -352,6 +366,8 @@ TEST(FileStreamEx, OpenWaitsForABusyFile) {
   EXPECT_EQ(attempts, 3);
   {
     TFileStreamEx stream(program, TFileOpenMode::ReadWrite);
+    // The file stops being busy a moment before the child turns into a zombie.
+    for (int waited = 0; ProcessRunning(pid) && waited < 200; waited += 10) SleepMs(10);
     EXPECT_FALSE(ProcessRunning(pid));
   }
   WaitProcess(pid);
