@@ -52,6 +52,8 @@ std::array<int, kRuleColumnCount> GridColumnsOf(const TDataGridData& grid) {
 
 }  // namespace
 
+std::string_view RuleColumnTitle(TRuleColumn column) { return kColumns[column].Title; }
+
 void DefineRuleGridColumns(TDataGridData& grid) {
   grid.SetColCount(kRuleColumnCount);
   grid.SetFixedCols(1);

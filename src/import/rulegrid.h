@@ -20,6 +20,10 @@ namespace sp {
 // no second line) and leaves it with one empty data row, column 1 current.
 void DefineRuleGridColumns(TDataGridData& grid);
 
+// The column's title in the grid ("Bez1", "Zeile ab", ...); empty for the
+// columns without one.
+std::string_view RuleColumnTitle(TRuleColumn column);
+
 // One rule per data row, empty rows included, in grid order. Columns are
 // found by field name without regard to letter case; a column the grid
 // lacks reads as empty text.

@@ -1,5 +1,7 @@
 #include "import/sourceitems.h"
 
+#include <algorithm>
+
 #include "support/text1252.h"
 #include "support/texttools.h"
 #include "workbook/cell_reference.h"
@@ -76,6 +78,26 @@ std::string TSourceExpression::Evaluate(const TSheetTexts& texts, int32_t sheet,
     }
   }
   return std::string(Trim(result));
+}
+
+std::vector<std::string> TSourceExpression::MissingColumns() const {
+  std::vector<std::string> names;
+  for (const TResolvedItem& resolved : items_) {
+    if (resolved.GridColumns.empty()) names.push_back(resolved.Item.ColumnName);
+  }
+  return names;
+}
+
+std::vector<int32_t> TSourceExpression::SheetColumns() const {
+  std::vector<int32_t> columns;
+  for (const TResolvedItem& resolved : items_) {
+    for (const int32_t column : resolved.GridColumns) {
+      if (column > 0 && std::find(columns.begin(), columns.end(), column - 1) == columns.end()) {
+        columns.push_back(column - 1);
+      }
+    }
+  }
+  return columns;
 }
 
 std::string EvaluateSource(const TSheetTexts& texts, int32_t sheet, const TImportRule& rule,

@@ -63,6 +63,11 @@ class TSourceExpression {
   // gives the number itself, every other column the sheet's cell text, both
   // empty for a row outside 1 .. RowCount.
   std::string Evaluate(const TSheetTexts& texts, int32_t sheet, int32_t row) const;
+  // The names of the items whose column the sheet does not have, in order.
+  std::vector<std::string> MissingColumns() const;
+  // The 0-based sheet columns the items read, in item order (repeats kept
+  // out); the row-number item reads none.
+  std::vector<int32_t> SheetColumns() const;
 
  private:
   struct TResolvedItem {

@@ -9,4 +9,5 @@ sheetpull_core_library(sp_import_transfer
     sourceitems.cpp
     linestack.cpp
     transfer.cpp
+    transferreport.cpp
   DEPS sp_frame sp_workbook sp_datagrid_data sp_support)

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "import/rulegrid.h"
 #include "import/sourceitems.h"
 #include "support/formatting.h"
 #include "support/inifile.h"
@@ -45,24 +46,41 @@ std::vector<std::string> IgnoreWords(const std::string& cell) {
   return words;
 }
 
-bool HoldsIgnoreWord(const std::string& description, const std::vector<std::string>& words) {
-  return std::any_of(words.begin(), words.end(),
-                     [&](const std::string& word) { return FindText(description, word) != std::string_view::npos; });
+// The first ignore word the description holds, or nullptr.
+const std::string* FoundIgnoreWord(const std::string& description, const std::vector<std::string>& words) {
+  for (const std::string& word : words) {
+    if (FindText(description, word) != std::string_view::npos) return &word;
+  }
+  return nullptr;
 }
 
-void AddArticle(TDataLineStack& line, IArticleLookup& articles) {
+TArticleMatch AddArticle(TDataLineStack& line, IArticleLookup& articles) {
   std::optional<TArticle> article;
+  TArticleMatch match = TArticleMatch::ByArticleNumber;
   try {
     if (!line.Artikelnummer.empty()) article = articles.Find(TArticleField::ArticleNumber, line.Artikelnummer);
-    if (!article) article = articles.Find(TArticleField::ShortText, line.Bezeichnung1);
+    if (!article) {
+      match = TArticleMatch::ByDescription;
+      article = articles.Find(TArticleField::ShortText, line.Bezeichnung1);
+    }
   } catch (const std::exception&) {
-    return;
+    return TArticleMatch::LookupFailed;
   }
-  if (!article) return;
+  if (!article) return TArticleMatch::NotFound;
   line.ID_Artikel = article->Id;
   line.Marker = "*";
   if (line.Einzelbetrag.empty()) line.Einzelbetrag = FloatToText(article->Price);
+  return match;
 }
+
+// What one source row gave.
+struct TRowResult {
+  std::optional<TDataLineStack> Line;
+  TReportReason Reason = TReportReason::Transferred;
+  const std::string* IgnoreWord = nullptr;
+  TArticleMatch Article = TArticleMatch::None;
+  std::vector<size_t> FailedSources;  // indexes into kLineSources
+};
 
 // One rule applied to one sheet.
 class TRuleOnSheet {
@@ -73,23 +91,39 @@ class TRuleOnSheet {
     for (const TLineSource& source : kLineSources) sources_.emplace_back(rule[source.Column], header);
   }
 
-  // The line of source row `row`, or nothing when it has no first description.
-  std::optional<TDataLineStack> Line(int32_t row) const {
+  // The line of source row `row`; none when it has no first description.
+  TRowResult Row(int32_t row) const {
+    TRowResult result;
     TDataLineStack line;
-    for (size_t i = 0; i < kLineSources.size(); ++i) line.*kLineSources[i].Field = Value(sources_[i], row);
+    for (size_t i = 0; i < kLineSources.size(); ++i) {
+      std::optional<std::string> value = Value(sources_[i], row);
+      if (!value) result.FailedSources.push_back(i);
+      line.*kLineSources[i].Field = value ? std::move(*value) : std::string(kEvaluationError);
+    }
     line.Steuer = tax_;
-    if (HoldsIgnoreWord(line.Bezeichnung1, ignoreWords_)) line.Bezeichnung1.clear();
-    if (line.Bezeichnung1.empty()) return std::nullopt;
-    AddArticle(line, articles_);
-    return line;
+    result.IgnoreWord = FoundIgnoreWord(line.Bezeichnung1, ignoreWords_);
+    if (result.IgnoreWord) {
+      result.Reason = TReportReason::IgnoreWord;
+      return result;
+    }
+    if (line.Bezeichnung1.empty()) {
+      result.Reason = TReportReason::NoDescription;
+      return result;
+    }
+    result.Article = AddArticle(line, articles_);
+    result.Line = std::move(line);
+    return result;
   }
 
+  // The source column the rule reads from the sheet.
+  const TSourceExpression& Source(size_t index) const { return sources_[index]; }
+
  private:
-  std::string Value(const TSourceExpression& source, int32_t row) const {
+  std::optional<std::string> Value(const TSourceExpression& source, int32_t row) const {
     try {
       return source.Evaluate(texts_, sheet_, row);
     } catch (const std::exception&) {
-      return std::string(kEvaluationError);
+      return std::nullopt;
     }
   }
 
@@ -110,6 +144,7 @@ class TLineCollector {
     }
     for (int64_t i = 0; i < count; ++i) lines_.Add(line);
   }
+  size_t Count() const { return lines_.Count(); }
   TDXFDataStack Take() { return std::move(lines_); }
 
  private:
@@ -119,7 +154,7 @@ class TLineCollector {
 // One rule on one sheet over its rows first..last (1-based; rows beyond
 // the sheet on either side allowed).
 struct TRuleRun {
-  const TImportRule* Rule;
+  int32_t Rule;
   int32_t Sheet;
   int32_t First;
   int32_t Last;
@@ -131,51 +166,174 @@ struct TRuleRun {
   }
 };
 
-std::vector<TRuleRun> RuleRuns(const std::vector<TImportRule>& rules, const TSheetTexts& texts) {
+// Writes the report when there is one; every call is a no-op without.
+class TReportWriter {
+ public:
+  explicit TReportWriter(TTransferReport* report) : report_(report) {}
+  bool Active() const { return report_ != nullptr; }
+
+  void RuleFinding(TReportReason reason, int32_t rule, int32_t sheet = -1, std::string detail = {},
+                   std::string field = {}) {
+    if (!report_) return;
+    TReportEntry entry;
+    entry.Reason = reason;
+    entry.Rule = rule;
+    entry.Sheet = sheet;
+    entry.Detail = std::move(detail);
+    entry.Field = std::move(field);
+    report_->Entries.push_back(std::move(entry));
+  }
+
+  // What rows first..last (one row, or a run outside the sheet) gave; the
+  // first of their lines, if any, is line number `line`.
+  void Rows(const TRuleRun& run, const TRuleOnSheet& rule, const TRowResult& result, int64_t first, int64_t last,
+            bool outsideSheet, size_t line) {
+    if (!report_) return;
+    TReportEntry entry;
+    entry.Rule = run.Rule;
+    entry.Sheet = run.Sheet;
+    entry.FirstRow = static_cast<int32_t>(first);
+    entry.LastRow = static_cast<int32_t>(last);
+    entry.OutsideSheet = outsideSheet;
+    entry.Column = FirstColumn(rule.Source(kDescriptionSource));
+    entry.Reason = result.Reason;
+    const uint64_t rows = static_cast<uint64_t>(last - first + 1);
+    if (result.Line) {
+      entry.Line = line;
+      entry.Article = result.Article;
+      const bool found = result.Article == TArticleMatch::ByArticleNumber ||
+                         result.Article == TArticleMatch::ByDescription;
+      (found ? report_->ArticlesFound : report_->ArticlesNotFound) += rows;
+    } else if (!entry.OutsideSheet) {
+      report_->RowsIgnored += rows;
+    }
+    if (result.IgnoreWord) entry.Detail = *result.IgnoreWord;
+    for (const size_t source : result.FailedSources) {
+      TReportEntry failed = entry;
+      failed.Reason = TReportReason::ValueError;
+      failed.Line = 0;
+      failed.Article = TArticleMatch::None;
+      failed.Detail.clear();
+      failed.Field = RuleColumnTitle(kLineSources[source].Column);
+      failed.Column = FirstColumn(rule.Source(source));
+      report_->Entries.push_back(std::move(failed));
+    }
+    report_->Entries.push_back(std::move(entry));
+  }
+
+  // Findings about a rule were made before any row was read; they go before
+  // the rule's rows.
+  void Finish(size_t lines) {
+    if (!report_) return;
+    report_->Lines = lines;
+    std::stable_sort(report_->Entries.begin(), report_->Entries.end(),
+                     [](const TReportEntry& a, const TReportEntry& b) { return a.Rule < b.Rule; });
+  }
+
+ private:
+  static constexpr size_t kDescriptionSource = [] {
+    size_t i = 0;
+    while (kLineSources[i].Column != rcDescription1) ++i;
+    return i;
+  }();
+
+  static int32_t FirstColumn(const TSourceExpression& source) {
+    const std::vector<int32_t> columns = source.SheetColumns();
+    return columns.empty() ? -1 : columns.front();
+  }
+
+  TTransferReport* report_;
+};
+
+bool IsEmptyRule(const TImportRule& rule) {
+  for (int column = rcSheet; column <= rcIgnoreWords; ++column) {
+    if (!Trim(rule[static_cast<TRuleColumn>(column)]).empty()) return false;
+  }
+  return true;
+}
+
+// The rules' runs over the sheets they name; what keeps a rule from running
+// goes to the report.
+std::vector<TRuleRun> RuleRuns(const std::vector<TImportRule>& rules, const TSheetTexts& texts,
+                               TReportWriter& report) {
   std::vector<TRuleRun> runs;
-  for (const TImportRule& rule : rules) {
+  for (int32_t index = 0; index < static_cast<int32_t>(rules.size()); ++index) {
+    const TImportRule& rule = rules[static_cast<size_t>(index)];
+    int32_t first = RowNumber(rule[rcFromRow]);
+    int32_t last = RowNumber(rule[rcToRow]);
+    const bool noRows = first == 0 && last == 0;
+    if (first == 0) first = last;
+    if (last == 0) last = first;
+    bool sheetFound = false;
     for (int32_t sheet = 0; sheet < texts.SheetCount(); ++sheet) {
       if (texts.Caption(sheet) != rule[rcSheet]) continue;
-      int32_t first = RowNumber(rule[rcFromRow]);
-      int32_t last = RowNumber(rule[rcToRow]);
-      if (first == 0 && last == 0) continue;
-      if (first == 0) first = last;
-      if (last == 0) last = first;
-      if (last < first) continue;
-      runs.push_back({&rule, sheet, first, last});
+      sheetFound = true;
+      if (!noRows && last >= first) runs.push_back({index, sheet, first, last});
+    }
+    if (!report.Active() || IsEmptyRule(rule)) continue;
+    if (rule[rcSheet].empty()) {
+      report.RuleFinding(TReportReason::NoSheet, index);
+    } else if (!sheetFound) {
+      report.RuleFinding(TReportReason::NoSuchSheet, index, -1, rule[rcSheet]);
+    }
+    if (noRows) {
+      report.RuleFinding(TReportReason::NoRows, index);
+    } else if (last < first) {
+      report.RuleFinding(TReportReason::ToBeforeFrom, index);
     }
   }
   return runs;
 }
 
+// The rule's source items that name no column of the sheet.
+void ReportMissingColumns(const TRuleRun& run, const TRuleOnSheet& rule, TReportWriter& report) {
+  if (!report.Active()) return;
+  for (size_t i = 0; i < kLineSources.size(); ++i) {
+    for (std::string& name : rule.Source(i).MissingColumns()) {
+      report.RuleFinding(TReportReason::NoSuchColumn, run.Rule, run.Sheet, std::move(name),
+                         std::string(RuleColumnTitle(kLineSources[i].Column)));
+    }
+  }
+}
+
 // Rows outside the sheet have only empty cells, so they all give the same
 // line (fixed texts alone); it is built once however many rows ask for it.
 // `done` counts the rows in the sheet.
-void AddRows(const TRuleOnSheet& rule, int64_t first, int64_t last, int32_t rowCount, TLineCollector& lines,
-             uint64_t& done, TProgressReport& progress) {
-  std::optional<std::optional<TDataLineStack>> outside;
-  const auto addOutside = [&](int64_t count) {
-    if (count <= 0) return;
-    if (!outside) outside = rule.Line(0);
-    if (*outside) lines.Add(**outside, count);
+void AddRows(const TRuleRun& run, const TRuleOnSheet& rule, int32_t rowCount, TLineCollector& lines,
+             TReportWriter& report, uint64_t& done, TProgressReport& progress) {
+  const int64_t first = run.First;
+  const int64_t last = run.Last;
+  std::optional<TRowResult> outside;
+  const auto addOutside = [&](int64_t from, int64_t to) {
+    if (to < from) return;
+    if (!outside) outside = rule.Row(0);
+    const size_t line = lines.Count() + 1;
+    if (outside->Line) lines.Add(*outside->Line, to - from + 1);
+    report.Rows(run, rule, *outside, from, to, true, line);
   };
-  addOutside(std::min<int64_t>(last, 0) - first + 1);
+  addOutside(first, std::min<int64_t>(last, 0));
   for (int64_t row = std::max<int64_t>(first, 1); row <= std::min<int64_t>(last, rowCount); ++row) {
-    if (std::optional<TDataLineStack> line = rule.Line(static_cast<int32_t>(row))) lines.Add(*line, 1);
+    const TRowResult result = rule.Row(static_cast<int32_t>(row));
+    const size_t line = lines.Count() + 1;
+    if (result.Line) lines.Add(*result.Line, 1);
+    report.Rows(run, rule, result, row, row, false, line);
     progress.Advance(++done);
   }
-  addOutside(last - std::max<int64_t>(first, int64_t{rowCount} + 1) + 1);
+  addOutside(std::max<int64_t>(first, int64_t{rowCount} + 1), last);
 }
 
 }  // namespace
 
 TDXFDataStack BuildOrderLines(const std::vector<TImportRule>& rules, const TSheetTexts& texts,
-                              IArticleLookup& articles, double taxRate, IProgress* progress) {
+                              IArticleLookup& articles, double taxRate, IProgress* progress,
+                              TTransferReport* report) {
+  if (report) *report = {};
+  TReportWriter reportWriter(report);
   const std::string tax = FormatFloat("00.00", taxRate);
-  const std::vector<TRuleRun> runs = RuleRuns(rules, texts);
+  const std::vector<TRuleRun> runs = RuleRuns(rules, texts, reportWriter);
   uint64_t total = 0;
   for (const TRuleRun& run : runs) total += run.RowsInSheet(texts.RowCount(run.Sheet));
-  TProgressReport report(progress, total);
+  TProgressReport progressReport(progress, total);
   uint64_t done = 0;
   std::vector<std::unique_ptr<TSheetHeader>> headers(static_cast<size_t>(texts.SheetCount()));
   TLineCollector lines;
@@ -183,15 +341,17 @@ TDXFDataStack BuildOrderLines(const std::vector<TImportRule>& rules, const TShee
     for (const TRuleRun& run : runs) {
       std::unique_ptr<TSheetHeader>& header = headers[static_cast<size_t>(run.Sheet)];
       if (!header) header = std::make_unique<TSheetHeader>(texts, run.Sheet);
-      const TRuleOnSheet ruleOnSheet(*run.Rule, texts, run.Sheet, *header, articles, tax);
-      AddRows(ruleOnSheet, run.First, run.Last, texts.RowCount(run.Sheet), lines, done, report);
+      const TRuleOnSheet ruleOnSheet(rules[static_cast<size_t>(run.Rule)], texts, run.Sheet, *header, articles, tax);
+      ReportMissingColumns(run, ruleOnSheet, reportWriter);
+      AddRows(run, ruleOnSheet, texts.RowCount(run.Sheet), lines, reportWriter, done, progressReport);
     }
   } catch (...) {
     articles.Close();
     throw;
   }
   articles.Close();
-  report.Complete();
+  progressReport.Complete();
+  reportWriter.Finish(lines.Count());
   return lines.Take();
 }
 

@@ -19,6 +19,7 @@
 #include "import/importrules.h"
 #include "import/linestack.h"
 #include "import/sheettexts.h"
+#include "import/transferreport.h"
 #include "platform/errors.h"
 #include "support/progress.h"
 
@@ -38,9 +39,12 @@ inline constexpr std::string_view kNoLinesTransferred =
 inline constexpr size_t kMaxTransferLines = 1000000;
 
 // The lines of all rules, in rule order and, within a rule, sheet and row
-// order. `taxRate` is the order's CPSTEUERHIGH.
+// order. `taxRate` is the order's CPSTEUERHIGH. With `report` (may be null)
+// the report of what each visited row gave replaces its content; the lines
+// are the same with or without one.
 TDXFDataStack BuildOrderLines(const std::vector<TImportRule>& rules, const TSheetTexts& texts,
-                              IArticleLookup& articles, double taxRate, IProgress* progress = nullptr);
+                              IArticleLookup& articles, double taxRate, IProgress* progress = nullptr,
+                              TTransferReport* report = nullptr);
 
 // BuildOrderLines, then, when there is at least one line, replaces the data
 // rows of `orderLines` (an order-lines grid) with them. Returns the number

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <utility>
 
 #include "datagrid/griddata.h"
@@ -225,6 +226,59 @@ TEST_F(TransferTest, RowsBeyondTheMapsCapacityAreRefused) {
   EXPECT_EQ(articles_.closed, 1);
   // Without fixed text the same range gives the sheet's rows only.
   EXPECT_EQ(Build({Rule("Liste", "8", "2000000000")}).Count(), 2u);
+}
+
+// Each reason of the report once, in the order the transfer meets them; the
+// lines are those the same rules give without a report.
+TEST_F(TransferTest, ReportSaysWhatEachRowGave) {
+  TImportRule withNumber = Rule("Liste", "2", "4", "D", "Summe");
+  withNumber[rcArticleNumber] = "F";
+  const std::vector<TImportRule> rules = {
+      withNumber,                          // 0: by number, not found, ignore word
+      Rule("Liste", "5", "5"),             // 1: by description
+      Rule("Liste", "9", "9"),             // 2: no description
+      Rule("Liste", "10", "12", "D,(Fix)"),  // 3: a line, then two beyond the sheet
+      Rule("Fehlt", "2", "3"),             // 4
+      Rule("Liste", "9", "4"),             // 5
+      Rule("Liste", "", ""),               // 6
+      Rule("Liste", "-1", "0", "Q,(Fix)"),   // 7: a column the sheet lacks, a row before it
+      Rule("", "2", "3"),                  // 8
+      TImportRule{},                       // 9: an empty grid row says nothing
+  };
+  TTransferReport report;
+  const TDXFDataStack lines = BuildOrderLines(rules, texts_, articles_, 19, nullptr, &report);
+  EXPECT_EQ(lines.Count(), Build(rules).Count());
+  EXPECT_EQ(Descriptions(lines), Descriptions(Build(rules)));
+
+  using TRow = std::tuple<int32_t, std::string, std::string, std::string>;  // rule, rows, reason, article
+  std::vector<TRow> rows;
+  for (const TReportEntry& entry : report.Entries) {
+    rows.emplace_back(entry.Rule, RowsText(entry), ReasonText(entry), ArticleText(entry.Article));
+  }
+  const std::vector<TRow> expected = {
+      {0, "2", "\xFC" "bernommen als Zeile 1", "Artikel gefunden \xFC" "ber Artikelnummer"},
+      {0, "3", "\xFC" "bernommen als Zeile 2", "Artikel nicht gefunden"},
+      {0, "4", "ignoriert: Wort \xABSumme\xBB", ""},
+      {1, "5", "\xFC" "bernommen als Zeile 3", "Artikel gefunden \xFC" "ber Bezeichnung"},
+      {2, "9", "ignoriert: keine Bezeichnung1", ""},
+      {3, "10", "\xFC" "bernommen als Zeile 4", "Artikel nicht gefunden"},
+      {3, "11-12", "\xFC" "bernommen als Zeilen 5-6 (au\xDF" "erhalb der Tabelle)", "Artikel nicht gefunden"},
+      {4, "", "Tabelle \xAB" "Fehlt\xBB gibt es nicht", ""},
+      {5, "", "Zeile bis vor Zeile ab", ""},
+      {6, "", "keine Zeile ab und keine Zeile bis", ""},
+      {7, "", "Spalte \xABQ\xBB gibt es nicht (Bez1)", ""},
+      {7, "-1", "\xFC" "bernommen als Zeile 7 (au\xDF" "erhalb der Tabelle)", "Artikel nicht gefunden"},
+      {8, "", "keine Tabelle angegeben", ""},
+  };
+  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(report.Entries[0].Column, 3);  // the description's column D, where a double-click leads
+  EXPECT_EQ(report.Summary(), "Zeilen: 7, Artikel gefunden: 2, nicht gefunden: 5, Quellzeilen ignoriert: 2");
+
+  articles_.fail = true;
+  BuildOrderLines({Rule("Liste", "2", "2")}, texts_, articles_, 19, nullptr, &report);
+  ASSERT_EQ(report.Entries.size(), 1u);  // a second report replaces the first
+  EXPECT_EQ(ArticleText(report.Entries[0].Article), "Artikelsuche fehlgeschlagen");
+  EXPECT_EQ(report.Summary(), "Zeilen: 1, Artikel gefunden: 0, nicht gefunden: 1, Quellzeilen ignoriert: 0");
 }
 
 class OrderLinesGridTest : public TransferTest {

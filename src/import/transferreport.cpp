@@ -1,0 +1,70 @@
+#include "import/transferreport.h"
+
+#include <string_view>
+
+namespace sp {
+namespace {
+
+std::string Quoted(std::string_view text) { return "\xAB" + std::string(text) + "\xBB"; }
+
+}  // namespace
+
+std::string TTransferReport::Summary() const {
+  return "Zeilen: " + std::to_string(Lines) + ", Artikel gefunden: " + std::to_string(ArticlesFound) +
+         ", nicht gefunden: " + std::to_string(ArticlesNotFound) +
+         ", Quellzeilen ignoriert: " + std::to_string(RowsIgnored);
+}
+
+std::string ReasonText(const TReportEntry& entry) {
+  std::string text;
+  switch (entry.Reason) {
+    case TReportReason::Transferred:
+      text = "\xFC" "bernommen als Zeile " + std::to_string(entry.Line);
+      if (entry.LastRow > entry.FirstRow) {
+        text = "\xFC" "bernommen als Zeilen " + std::to_string(entry.Line) + "-" +
+               std::to_string(entry.Line + static_cast<size_t>(entry.LastRow - entry.FirstRow));
+      }
+      break;
+    case TReportReason::NoDescription: text = "ignoriert: keine Bezeichnung1"; break;
+    case TReportReason::IgnoreWord: text = "ignoriert: Wort " + Quoted(entry.Detail); break;
+    case TReportReason::ValueError: text = "FEHLER in " + Quoted(entry.Field); break;
+    case TReportReason::NoSheet: text = "keine Tabelle angegeben"; break;
+    case TReportReason::NoSuchSheet: text = "Tabelle " + Quoted(entry.Detail) + " gibt es nicht"; break;
+    case TReportReason::NoSuchColumn:
+      text = "Spalte " + Quoted(entry.Detail) + " gibt es nicht (" + entry.Field + ")";
+      break;
+    case TReportReason::NoRows: text = "keine Zeile ab und keine Zeile bis"; break;
+    case TReportReason::ToBeforeFrom: text = "Zeile bis vor Zeile ab"; break;
+  }
+  if (entry.OutsideSheet) text += " (au\xDF" "erhalb der Tabelle)";
+  return text;
+}
+
+std::string ArticleText(TArticleMatch match) {
+  switch (match) {
+    case TArticleMatch::None: return {};
+    case TArticleMatch::ByArticleNumber: return "Artikel gefunden \xFC" "ber Artikelnummer";
+    case TArticleMatch::ByDescription: return "Artikel gefunden \xFC" "ber Bezeichnung";
+    case TArticleMatch::NotFound: return "Artikel nicht gefunden";
+    case TArticleMatch::LookupFailed: return "Artikelsuche fehlgeschlagen";
+  }
+  return {};
+}
+
+bool IsRowEntry(const TReportEntry& entry) {
+  switch (entry.Reason) {
+    case TReportReason::Transferred:
+    case TReportReason::NoDescription:
+    case TReportReason::IgnoreWord:
+    case TReportReason::ValueError: return true;
+    default: return false;
+  }
+}
+
+std::string RowsText(const TReportEntry& entry) {
+  if (!IsRowEntry(entry)) return {};
+  if (entry.LastRow == entry.FirstRow) return std::to_string(entry.FirstRow);
+  return std::to_string(entry.FirstRow) + "-" + std::to_string(entry.LastRow);
+}
+
+}  // namespace sp
