@@ -289,6 +289,30 @@ TEST(MSExcel, SharedStringFailures) {
   EXPECT_EQ(errors.size(), 2u);
 }
 
+// Counts a hostile file declares reserve nothing: the reader stores what is
+// there and fails only on what is missing.
+TEST(MSExcel, DeclaredCountsReserveNothing) {
+  const std::string tenMillionRows = Workbook(nullptr, {{"Blatt", [](TBiffBuilder& b) {
+    b.Record(0x0200, TBytes().U32(0).U32(10000000).U16(0).U16(256).U16(0));
+    b.Number(0, 0, 0, 1);
+    b.Number(65535, 255, 0, 2);
+  }}});
+  // An SST claiming 2^31 strings, of which one is there.
+  const std::string hugeSst = Workbook(
+      [](TBiffBuilder& b) { b.Record(0x00FC, TBytes().U32(0x80000000u).U32(0x80000000u).U16(2).U8(0).Raw("ok")); },
+      {{"Blatt", [](TBiffBuilder& b) {
+         b.Record(0x00FD, TBytes().U16(0).U16(0).U16(0).U32(0));
+         b.Record(0x00FD, TBytes().U16(1).U16(0).U16(0).U32(7));  // an index beyond the strings read
+       }}});
+  TMSExcel reader;
+  LoadStream(reader, tenMillionRows);
+  EXPECT_EQ(reader.Sheets().Sheet(0).Cells.DeclaredRowCount(), 10000000);
+  EXPECT_EQ(Cells(reader, 0), (std::vector<std::string>{"A1=1", "IV65536=2"}));
+  // The missing strings are looked for in CONTINUE records, which end.
+  EXPECT_EQ(ErrorOf([&] { LoadStream(reader, hugeSst); }), "CONTINUE record is not found in the stream");
+  EXPECT_EQ(reader.SharedStrings().Count(), 1);
+}
+
 TEST(MSExcel, ChartSheetsArePassedOverAndNamesFollowTheSheetOffsets) {
   const Records chart = [](TBiffBuilder& b) { b.Number(0, 0, 0, 99); };  // not a worksheet cell
   struct Case {
