@@ -88,6 +88,17 @@ TEST(OrderMap, ExactlyTheSectionSizeIsWrittenOneByteMoreIsRefusedUntouched) {
   }
   const std::string full = host.Bytes();
   EXPECT_EQ(full.find('\0'), std::string::npos);
+  {
+    // A single value of nearly the section's size reads back whole.
+    TMemoryMappedFileStream module(host.Name(), kOrderMapSize, TMemoryMappedFileStream::fmOpenReadWrite);
+    TMemTable back;
+    DefineOrderMapFields(back);
+    ReadOrderMapImage(back, module);
+    ASSERT_EQ(back.RecordCount(), 1);
+    back.First();
+    EXPECT_GT(back.FieldByName("ValueB").AsString().size(), 999000u);
+    EXPECT_EQ(TableToCsv(back, TCsvVariant::Map), full);
+  }
 
   host.Fill("earlier map");
   const std::string before = host.Bytes();
