@@ -8,6 +8,7 @@ weber.fods: one sheet "Angebot" with a title block, a header row, ten lines
 texts) and a sum row below an empty row.
 keller.fods: one sheet "Bestellung" in another layout: description first,
 delivery dates, no article numbers (the import finds articles by name).
+weber.csv: the Weber sheet as a CSV file (";", Windows-1252, numbers as shown).
 """
 import csv
 import os
@@ -52,6 +53,33 @@ def weber():
     return HEAD.replace("<office:body>", EURO_STYLES + "<office:body>") + table("Angebot", rows) + TAIL
 
 
+def german_number(value):
+    """A number as a German spreadsheet program shows it without a format."""
+    text = repr(round(value, 4))
+    if text.endswith(".0"):
+        text = text[:-2]
+    return text.replace(".", ",")
+
+
+def weber_csv(path):
+    """The Weber sheet as a German spreadsheet program saves it as CSV: ";"
+    between fields, Windows-1252, the numbers and the date as shown."""
+    rows = [["Angebot Nr. 2026-1187"], ["Weber Industriebedarf KG, Mühlenstraße 4, 79098 Freiburg"],
+            ["Datum", "10.12.2026"], [],
+            ["Pos.", "Menge", "Einheit", "Art.-Nr.", "Bezeichnung", "Zusatz", "Einzelpreis", "Rabatt %", "Gesamt",
+             "Langtext"]]
+    total = 0
+    for pos, qty, unit, text, extra, artn, price, discount, long_text in LINES_WEBER:
+        line_total = qty * price * (1 - discount / 100)
+        total += line_total
+        rows.append([german_number(pos), german_number(qty), unit, artn, text, extra, german_number(price),
+                     german_number(discount), german_number(line_total), long_text])
+    rows.append([])
+    rows.append(["", "", "", "", "Summe", "", "", "", german_number(total)])
+    with open(path, "w", encoding="cp1252", newline="") as fh:
+        csv.writer(fh, delimiter=";", lineterminator="\r\n").writerows(rows)
+
+
 def keller():
     rows = [row(s("Bezeichnung"), s("Menge"), s("ME"), s("Preis €"), s("Liefertermin"), s("Bemerkung"))]
     for text, qty, unit, price, when, remark in LINES_KELLER:
@@ -65,6 +93,7 @@ if __name__ == "__main__":
         fh.write(weber())
     with open(os.path.join(out, "keller.fods"), "w", encoding="utf-8") as fh:
         fh.write(keller())
+    weber_csv(os.path.join(out, "weber.csv"))
     with open(sys.argv[2], "w", encoding="utf-8", newline="") as fh:
         writer = csv.writer(fh, delimiter=";", lineterminator="\n")
         writer.writerow(["ID", "ARTN", "BZK", "VKEU"])

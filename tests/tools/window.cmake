@@ -1,7 +1,11 @@
 # The module's window driven end to end on a virtual display with real input
-# events (window_test.sh); skipped where the display programs are missing.
+# events (window_test.sh), and the sample import with the offer as .xlsx and
+# .csv (demo_formats_test.sh); skipped where the display programs are missing.
 if(TARGET sheetpull)
   add_test(NAME window_e2e
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window_test.sh ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/window_e2e)
   set_tests_properties(window_e2e PROPERTIES LABELS gui SKIP_RETURN_CODE 77 TIMEOUT 120)
+  add_test(NAME demo_formats_e2e
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/demo_formats_test.sh ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/demo_formats_e2e)
+  set_tests_properties(demo_formats_e2e PROPERTIES LABELS gui SKIP_RETURN_CODE 77 TIMEOUT 240)
 endif()
