@@ -3,15 +3,22 @@
 // ("BZK") equals a text exactly (case-sensitive, byte for byte). The
 // implementation over the host's database is TArticleTable
 // (import/articletable.h); tests give their own.
-// A lookup may raise; the transfer then goes on without article data. The
-// transfer calls Close when its lookups are done.
+// A lookup may raise; the transfer then goes on without article data for
+// that line, except for EArticlesUnavailable, which says the table cannot be
+// read at all (locked by a writer, damaged, gone): that stops the transfer,
+// so that no order is written with every article missing. The transfer calls
+// Close when its lookups are done.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/errors.h"
+
 namespace sp {
+
+class EArticlesUnavailable : public Exception { using Exception::Exception; };
 
 enum class TArticleField { ArticleNumber, ShortText };  // "ARTN", "BZK"
 

@@ -86,9 +86,9 @@ struct TArticleTable::TImpl {
 
   void BeginRead() {
     if (reading) return;
-    if (sqlite3_step(begin.handle) != SQLITE_DONE) {
+    if (const int step = sqlite3_step(begin.handle); step != SQLITE_DONE) {
       sqlite3_reset(begin.handle);
-      FailLookup();
+      FailLookup(step);
     }
     sqlite3_reset(begin.handle);
     reading = true;
@@ -108,8 +108,22 @@ struct TArticleTable::TImpl {
   [[noreturn]] void FailOpen(const std::string& reason) const {
     throw EDatabaseError("Article table " + fileName + " cannot be opened: " + reason);
   }
-  [[noreturn]] void FailLookup() const {
-    throw EDatabaseError(std::string("Article lookup failed: ") + sqlite3_errmsg(db));
+  // A table that cannot be read at all (locked by a writer beyond the busy
+  // timeout, damaged, gone) is no failed lookup of one line: it stops the
+  // transfer instead of costing every line its article.
+  [[noreturn]] void FailLookup(int code) const {
+    switch (code & 0xFF) {
+      case SQLITE_BUSY:
+      case SQLITE_LOCKED:
+      case SQLITE_IOERR:
+      case SQLITE_CORRUPT:
+      case SQLITE_NOTADB:
+      case SQLITE_CANTOPEN:
+      case SQLITE_NOMEM:
+        throw EArticlesUnavailable("Article table " + fileName + " cannot be read: " + sqlite3_errmsg(db));
+      default:
+        throw EDatabaseError(std::string("Article lookup failed: ") + sqlite3_errmsg(db));
+    }
   }
 
   void Prepare(const std::string& sql, TStatement& statement) const {
@@ -155,7 +169,7 @@ struct TArticleTable::TImpl {
     for (;;) {
       const int step = sqlite3_step(statement);
       if (step == SQLITE_DONE) return std::nullopt;
-      if (step != SQLITE_ROW) FailLookup();
+      if (step != SQLITE_ROW) FailLookup(step);
       // A NOCASE collation lets "=" match other letter cases.
       if (MayEqualText(statement, 0) && ColumnText(statement, 0) == text) return ArticleOf(statement);
     }
@@ -164,14 +178,16 @@ struct TArticleTable::TImpl {
   void ReadMap(TArticleField which, TFieldLookup& lookup) const {
     const char* field = kFieldNames[static_cast<size_t>(which)];
     TStatement scan;
-    if (sqlite3_prepare_v2(db, (SelectFrom(field) + " ORDER BY rowid").c_str(), -1, &scan.handle, nullptr) != SQLITE_OK) {
-      FailLookup();
+    if (const int prepared = sqlite3_prepare_v2(db, (SelectFrom(field) + " ORDER BY rowid").c_str(), -1, &scan.handle,
+                                                nullptr);
+        prepared != SQLITE_OK) {
+      FailLookup(prepared);
     }
     std::unordered_map<std::string, TArticle> map;
     for (;;) {
       const int step = sqlite3_step(scan.handle);
       if (step == SQLITE_DONE) break;
-      if (step != SQLITE_ROW) FailLookup();
+      if (step != SQLITE_ROW) FailLookup(step);
       if (MayEqualText(scan.handle, 0)) map.try_emplace(ColumnText(scan.handle, 0), ArticleOf(scan.handle));
     }
     lookup.map = std::move(map);

@@ -19,7 +19,10 @@
 // Not thread-safe: one thread per object. Opening raises EDatabaseError
 // "Article table <file> cannot be opened: <reason>" when the file is
 // missing, unreadable, not a database, or lacks the table or a field; a
-// lookup that fails raises EDatabaseError "Article lookup failed: <reason>".
+// lookup that fails raises EDatabaseError "Article lookup failed: <reason>",
+// or EArticlesUnavailable "Article table <file> cannot be read: <reason>"
+// when the file cannot be read at all (still locked by a writer after five
+// seconds, damaged, unreadable).
 #pragma once
 
 #include <memory>

@@ -63,6 +63,8 @@ TArticleMatch AddArticle(TDataLineStack& line, IArticleLookup& articles) {
       match = TArticleMatch::ByDescription;
       article = articles.Find(TArticleField::ShortText, line.Bezeichnung1);
     }
+  } catch (const EArticlesUnavailable&) {
+    throw;
   } catch (const std::exception&) {
     return TArticleMatch::LookupFailed;
   }

@@ -7,7 +7,8 @@
 // Runs on the caller's thread. Article lookup failures are ignored line by
 // line; a value that cannot be evaluated is "FEHLER". Raises EImportError
 // when the rules would give more lines than the order data map can carry,
-// and passes allocation failures on; the grid is then unchanged. Reports to
+// and passes EArticlesUnavailable and allocation failures on; the grid is
+// then unchanged. Reports to
 // `progress` (may be null) the source rows inside their sheets done of all.
 #pragma once
 

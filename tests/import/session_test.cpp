@@ -25,6 +25,7 @@
 #include "testing/host_section.h"
 #include "testing/import_order.h"
 #include "testing/scratch_folder.h"
+#include "testing/sql_file.h"
 
 namespace sp {
 namespace {
@@ -271,6 +272,39 @@ TEST_F(ImportSessionTest, TransferWritesLinesStoresRulesAndRecordsTheLinkOnce) {
   session.OpenWorkbook();
   session.LoadRulesForLayout();
   EXPECT_EQ(RulesFromGrid(importView.Rules), RulesFromGrid(stored));
+}
+
+// A writer holding the article database locked past the busy timeout is no
+// missing article: "Übernehmen" stops with the error instead of writing
+// lines whose articles went missing, the map stays as it was, and once the
+// writer is done the same "Übernehmen" works. What is lost: nothing.
+TEST_F(ImportSessionTest, ALockedArticleDatabaseStopsTheTransferUntilItIsFree) {
+  const std::string database = TArticleTable::FileName(order.ConnectPath);
+  sp::testing::ExecuteSql(database,
+                          "CREATE TABLE artikelmain (ID INTEGER, ARTN TEXT, BZK TEXT, VKEU REAL);"
+                          "INSERT INTO artikelmain VALUES (4711, 'X-1', '-17', 2.5);");
+  order.Note = "Notiz";
+  Receive();
+  ASSERT_TRUE(session.ArticlesConnected());
+  session.WorkbookFileName = CopiedWorkbook("Liste.xls");
+  session.OpenWorkbook();
+  SetRule(rcSheet, Ansi("Übersicht"));
+  SetRule(rcFromRow, "3");
+  SetRule(rcToRow, "7");
+  SetRule(rcDescription1, "B");
+
+  sqlite3* writer = nullptr;
+  ASSERT_EQ(sqlite3_open(database.c_str(), &writer), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  EXPECT_THROW(session.SaveOrder(), EArticlesUnavailable);
+  TMemTable untouched = section.Read();
+  EXPECT_EQ(MapValue(untouched, "ACTION", "ValueB"), "(absent)");
+  ASSERT_EQ(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(writer);
+
+  ASSERT_TRUE(session.SaveOrder());
+  ExpectTransferred();
+  ASSERT_EQ(orderLines.Cell(orderLines.IndexOfField("ID_Artikel"), 1), "4711");
 }
 
 // The rules store is a convenience: when it cannot be written, or holds
