@@ -32,7 +32,10 @@ size_t InlineCommentPos(std::string_view text) {
 void TIniItems::LoadFromText(std::string text) {
   Clear();
   const size_t nul = text.find('\0');
-  if (nul != std::string::npos) text.resize(nul);
+  if (nul != std::string::npos) {
+    afterNul_ = text.substr(nul);
+    text.resize(nul);
+  }
   text_ = std::move(text);
   const TIniScan scan = ScanIniText(text_);
   lineCount_ = scan.lines;
@@ -84,6 +87,7 @@ std::string TIniItems::SaveToText() const {
       text += "\r\n";
     }
   }
+  text += afterNul_;
   return text;
 }
 
@@ -98,6 +102,7 @@ void TIniItems::Clear() {
   onlyCrLf_ = true;
   kept_.clear();
   text_.clear();
+  afterNul_.clear();
 }
 
 const TIniItem& TIniItems::Item(int32_t index) const {

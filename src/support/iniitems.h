@@ -7,6 +7,10 @@
 // and items refer to the buffer instead of copying it. So reading one key of
 // a big file touches one section.
 //
+// A NUL byte ends the text for reading; the bytes from it on are kept and
+// written back after the lines, so that saving a damaged file never loses
+// what followed the NUL.
+//
 // Lines that no operation had to parse are written back byte for byte; a
 // parsed key line is written as name "=" value, a parsed line without "="
 // loses its leading blanks. Lines end at CR, LF or CR LF on input and with
@@ -137,6 +141,7 @@ class TIniItems {
   void BuildKeyIndex(TSection& section);
 
   std::string text_;                // the loaded text; items refer into it
+  std::string afterNul_;            // the loaded bytes from the first NUL on
   std::deque<std::string> kept_;    // texts written since loading; items refer into them
   mutable std::list<TBlock> blocks_;
   // Bucket chains; the head of a chain is the back of its vector.

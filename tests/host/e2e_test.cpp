@@ -13,6 +13,7 @@
 #include "platform/filesys.h"
 #include "platform/process.h"
 #include "platform/sharedsection.h"
+#include "support/files.h"
 #include "support/text1252.h"
 #include "testing/map_image.h"
 #include "testing/pipe_test_support.h"
@@ -155,6 +156,47 @@ TEST_F(EndToEndTest, SavingWritesTheMapBack) {
       EXPECT_EQ(RecordLine(returned, ident), RecordLine(sent, ident)) << ident;
     EXPECT_NE(returned.find("\r\n\"DOPPELT\",,\"2\",\r\n"), std::string::npos);
     EXPECT_EQ(returned.find_first_not_of('\0', TextEnd(returned)), std::string::npos);
+  }
+}
+
+// The user settings file "UserMode.INI" beside the module holds garbage, or
+// a folder stands in its place: the module runs on its defaults, shows no
+// message (a message box would keep the save from happening) and writes the
+// order; the garbage's lines are still there afterwards. What is lost: nothing.
+TEST_F(EndToEndTest, UnusableUserSettingsCostNothing) {
+  ::setenv("SHEETPULL_TEST_SAVE_ON_ORDER", "1", 1);
+  static constexpr char kGarbage[] = "\xFF\xFE[MODE\r\n=\r\n\0\0\x01 Fenster=\"offen\r\n[MODE]\r\nDAZIRAZAORT.Left=x\r\n";
+  const std::string garbage(kGarbage, sizeof kGarbage - 1);
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "a folder in place of the file" : "garbage");
+    const std::string programs = scratch_ / (folder ? "folder" : "garbage");
+    ASSERT_EQ(MakeFolder(programs), 0);
+    for (const char* program : {SP_SHEETPULL_PATH, SP_RELAYHOST_PATH}) {
+      std::string bytes;
+      ASSERT_EQ(ReadWholeFile(program, bytes), 0);
+      const std::string copy = programs + "/" + ExtractFileName(program);
+      ASSERT_EQ(ReplaceFileContent(copy, bytes), 0);
+      ASSERT_EQ(ChangeMode(copy, 0700), 0);
+    }
+    const std::string settings = programs + "/UserMode.INI";
+    if (folder) {
+      ASSERT_EQ(MakeFolder(settings), 0);
+    } else {
+      ASSERT_EQ(ReplaceFileContent(settings, garbage), 0);
+    }
+    section_ = UniqueSectionName("e2e");
+    WriteOrder("[Order]\nADRESSNAME = Kunde\n[Lines]\nPos. | Bezeichnung1\n1 | Schraube\n");
+    std::vector<std::string> arguments = HostArguments({});
+    arguments[2] = programs + "/sheetpull";
+    const TProgramRun run = RunProgram(SP_ORDERHOST_PATH, arguments);
+    EXPECT_EQ(run.status, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("ACTION: WRITE"), std::string::npos) << run.out;
+    if (!folder) {
+      std::string after;
+      ASSERT_EQ(ReadWholeFile(settings, after), 0);
+      for (const char* line : {"\x01 Fenster=\"offen", "[MODE"})
+        EXPECT_NE(after.find(line), std::string::npos) << line << "\n" << after;
+    }
   }
 }
 

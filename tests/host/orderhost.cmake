@@ -16,6 +16,7 @@ if(TARGET sheetpull)
     SOURCES e2e_test.cpp
     DEPS sp_orderhost sp_sharedsection sp_platform SQLite::SQLite3)
   target_compile_definitions(e2e_test PRIVATE
-    SP_ORDERHOST_PATH="$<TARGET_FILE:orderhost>" SP_SHEETPULL_PATH="$<TARGET_FILE:sheetpull>")
-  add_dependencies(e2e_test orderhost sheetpull)
+    SP_ORDERHOST_PATH="$<TARGET_FILE:orderhost>" SP_SHEETPULL_PATH="$<TARGET_FILE:sheetpull>"
+    SP_RELAYHOST_PATH="$<TARGET_FILE:relayhost>")
+  add_dependencies(e2e_test orderhost sheetpull relayhost)
 endif()

@@ -67,10 +67,16 @@ TEST(FastIni, LineBreaksAndNulBytes) {
       {"a\nb\rc\r\nd", "a\r\nb\r\nc\r\nd\r\n"},
       {"a\n\rb", "a\r\n\r\nb\r\n"},                // LF CR: two breaks
       {"a\r\n\r\n", "a\r\n\r\n"},
-      {std::string_view("a\r\nb\0c\r\nd", 10), "a\r\nb\r\n"},
+      // A NUL ends what is read; what follows it is written back untouched.
+      {std::string_view("a\r\nb\0c\r\nd", 10), std::string_view("a\r\nb\r\n\0c\r\nd", 12)},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(TIni(c.text).ini.SaveToText(), c.saved) << c.text;
+
+  TIni damaged(std::string_view("[S]\r\nk=1\0[T]\r\nx=2\r\n", 19));
+  EXPECT_EQ(damaged.ini.ReadString("T", "x", "none"), "none");
+  damaged.ini.WriteString("S", "k", "3");
+  EXPECT_EQ(damaged.ini.SaveToText(), std::string_view("[S]\r\nk=3\r\n\0[T]\r\nx=2\r\n", 21));
 }
 
 TEST(FastIni, InlineCommentKeepsItsColumn) {
