@@ -81,7 +81,7 @@ std::string BatchUsage() {
          "  WORKBOOK          .xls, .xlsx, .ods or .csv (the reader is chosen by content)\n"
          "  --articles DIR    the host's database folder: artikelmain.db and the rules store\n"
          "                    DazirAzaortStore/Excel.txt\n"
-         "  --rules FILE      take the rules from this store file instead\n"
+         "  --rules STOREFILE take the rules from this store file instead\n"
          "  --tax RATE        the tax rate of every line (default 19; \".\" or \",\" as decimal point)\n"
          "  --json            one JSON object: workbook, layout, lines, report, summary\n"
          "  --csv             the lines as CSV on stdout; the report goes to stderr\n"
