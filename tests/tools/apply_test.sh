@@ -66,6 +66,23 @@ assert rows[4][4] == "Dübel Ø 10 mm" and rows[4][3] == "Pak", rows[4]
 PY
 grep -q '^Zeilen: 10,' "$err" || fail "csv: the report is not on stderr"
 
+# A CSV workbook, its rules in a store named by --rules; the folder's name
+# needs JSON's escapes.
+odd=$work/'q"uo\te'
+mkdir -p "$odd"
+printf 'Pos;Menge;Bezeichnung;Artnr\r\n1;2;Scheibe 8,4;SB-84\r\n2;3;Unbekannt;XX-1\r\n' >"$odd/liste.csv"
+printf 'sheet | za | ze | colpos | colstock | colbz1 | colpartn\nliste | 2 | 3 | A | B | C | D\n' >"$work/liste.rules"
+"$rulesstore" "$work/liste.txt" "$odd/liste.csv" --set "$work/liste.rules" >/dev/null || fail "rulesstore --set csv"
+run --apply "$odd/liste.csv" --articles "$db" --rules "$work/liste.txt" --json
+expect_status "csv workbook" 0
+python3 - "$out" "$odd/liste.csv" <<'PY' || fail "csv workbook: content"
+import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+assert d["workbook"] == sys.argv[2], d["workbook"]
+assert [(l["TColumn-1"], l["Artikelnummer"], l["ID_Artikel"]) for l in d["lines"]] == [("*", "SB-84", "1002"), ("", "XX-1", "")]
+assert [r["article"] for r in d["report"]] == ["Artikel gefunden über Artikelnummer", "Artikel nicht gefunden"]
+PY
+
 # A layout without stored rules names its sheets.
 run --apply "$samples/Angebot.xls" --articles "$db"
 expect_status "unknown layout" 4
