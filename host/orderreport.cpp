@@ -4,7 +4,9 @@
 
 #include "datagrid/gridstream.h"
 #include "datamap/calcdatafiler.h"
+#include "frame/orderlinestable.h"
 #include "host/ordermapbuild.h"
+#include "support/jsontext.h"
 #include "support/rtftext.h"
 #include "support/text1252.h"
 
@@ -24,76 +26,6 @@ std::string StreamBytes(TMemTable& map, bool decompress) {
   stream->SetPosition(0);
   stream->ReadBuffer(bytes.data(), static_cast<int64_t>(bytes.size()));
   return bytes;
-}
-
-// Characters on screen of a UTF-8 text.
-size_t Width(std::string_view utf8) {
-  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
-// A cell on one line of a table: line breaks and tabs become blanks.
-std::string CellForTable(std::string_view ansi) {
-  std::string flat(ansi);
-  std::replace_if(flat.begin(), flat.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
-  return AnsiToUtf8(flat);
-}
-
-std::string PadRight(const std::string& utf8, size_t width) {
-  return utf8 + std::string(width - std::min(width, Width(utf8)), ' ');
-}
-
-void AppendLinesTable(std::string& out, const std::vector<TOrderLine>& lines) {
-  const std::vector<std::string> fields = OrderLineFieldNames();
-  std::vector<std::string> titles;
-  std::vector<std::vector<std::string>> rows(lines.size());
-  auto addColumn = [&](const std::string& title, auto cellOf) {
-    bool used = false;
-    for (const TOrderLine& line : lines) used = used || !cellOf(line).empty();
-    if (!used) return;
-    titles.push_back(AnsiToUtf8(title));
-    for (size_t i = 0; i < lines.size(); ++i) rows[i].push_back(CellForTable(cellOf(lines[i])));
-  };
-  for (size_t col = 0; col < fields.size(); ++col)
-    addColumn(fields[col], [col](const TOrderLine& line) -> const std::string& { return line.Cells[col]; });
-  addColumn(std::string(kSecondField), [](const TOrderLine& line) -> const std::string& { return line.SecondLine; });
-  if (titles.empty()) return;
-  std::vector<size_t> widths;
-  for (size_t col = 0; col < titles.size(); ++col) {
-    size_t width = Width(titles[col]);
-    for (const auto& row : rows) width = std::max(width, Width(row[col]));
-    widths.push_back(width);
-  }
-  auto appendRow = [&](const std::vector<std::string>& cells) {
-    std::string line = " ";
-    for (size_t col = 0; col < cells.size(); ++col)
-      line += " " + (col + 1 < cells.size() ? PadRight(cells[col], widths[col]) + " |" : cells[col]);
-    out += std::string(TrimRight(line)) + "\n";
-  };
-  appendRow(titles);
-  std::string rule = " ";
-  for (size_t col = 0; col < widths.size(); ++col)
-    rule += std::string(widths[col] + 2, '-') + (col + 1 < widths.size() ? "+" : "");
-  out += rule + "\n";
-  for (const auto& row : rows) appendRow(row);
-}
-
-std::string JsonString(std::string_view ansi) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out = "\"";
-  for (const char c : AnsiToUtf8(ansi)) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (c == '\r' || c == '\n' || c == '\t') {
-      out += c == '\r' ? "\\r" : c == '\n' ? "\\n" : "\\t";
-    } else if (byte < 0x20) {
-      out += std::string("\\u00") + kHex[byte >> 4] + kHex[byte & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
 }
 
 std::string JsonOptional(const std::optional<std::string>& ansi) { return ansi ? JsonString(*ansi) : "null"; }
@@ -136,7 +68,7 @@ std::string FormatReportText(const TRunReport& report) {
   if (!order.HasData) out += "Order lines: (no DATA)\n";
   else if (!order.DataReadable) out += "Order lines: DATA cannot be read\n";
   else out += "Order lines: " + std::to_string(order.Lines.size()) + "\n";
-  AppendLinesTable(out, order.Lines);
+  out += FormatOrderLinesTable(order.Lines);
   if (order.Note) {
     out += "Note:\n";
     const std::string text = AnsiToUtf8(TrimRight(*order.Note));

@@ -6,6 +6,7 @@ sheetpull_core_library(sp_frame
     calcframe.cpp
     orderhead.cpp
     orderlines.cpp
+    orderlinestable.cpp
     ordersession.cpp
     testhooks.cpp
   DEPS sp_datamap sp_datagrid_data sp_hostlink sp_windowclass sp_formlogic sp_links)

@@ -1,6 +1,7 @@
 // sheetpull: the module program the host starts for one order.
 #include <QApplication>
 #include <QSocketNotifier>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "frame/ui/moduleapp.h"
 #include "hostlink/clientconnect.h"
 #include "hostlink/hostconnection.h"
+#include "import/batchimport.h"
 #include "import/ui/ffunction1.h"
 #include "platform/dispatcher.h"
 #include "platform/signals.h"
@@ -18,7 +20,29 @@
 #include "support/ui/programchooser.h"
 #include "support/ui/qtdispatcher.h"
 
+namespace {
+
+void Print(std::FILE* stream, const std::string& utf8) { std::fwrite(utf8.data(), 1, utf8.size(), stream); }
+
+// `sheetpull --apply`: no display, no host, no event loop, so nothing of Qt
+// is started and termination signals keep their default action.
+int RunBatch(const std::vector<std::string>& parameters) {
+  sp::LoadRegionalSettings();
+  std::string out;
+  std::string err;
+  const int status = sp::RunBatchCommand(parameters, out, err);
+  Print(stdout, out);
+  Print(stderr, err);
+  return status;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  std::vector<std::string> parameters;
+  for (int i = 1; i < argc; ++i) parameters.push_back(sp::Utf8ToAnsi(argv[i]));
+  if (sp::IsBatchCommand(parameters)) return RunBatch(parameters);
+
   // Before the application starts any thread, so every thread keeps the
   // termination requests blocked and the notifier below receives them.
   sp::TTerminationSignals termination;
@@ -29,9 +53,6 @@ int main(int argc, char** argv) {
   sp::TQtDispatcher dispatcher;
   sp::InstallDispatcher(&dispatcher);
   sp::InstallPlainMessageBox([](const std::string& text) { sp::ShowMessageBox(text); });
-
-  std::vector<std::string> parameters;
-  for (int i = 1; i < argc; ++i) parameters.push_back(sp::Utf8ToAnsi(argv[i]));
 
   int status = 0;
   {

@@ -77,11 +77,7 @@ std::vector<std::string> OrderLineFieldNames() {
   return names;
 }
 
-std::vector<TOrderLine> ReadOrderLines(TStream& stream) {
-  TDataGridData grid;
-  DefineOrderLineColumns(grid);
-  grid.UseSecondLine = true;
-  if (!grid.LoadFromStream(stream)) throw EStreamError("Order lines cannot be read");
+std::vector<TOrderLine> OrderLinesOfGrid(const TDataGridData& grid) {
   std::vector<TOrderLine> lines;
   for (int row = grid.FixedRows(); row < grid.RowCount(); ++row) {
     TOrderLine line;
@@ -90,6 +86,14 @@ std::vector<TOrderLine> ReadOrderLines(TStream& stream) {
     lines.push_back(std::move(line));
   }
   return lines;
+}
+
+std::vector<TOrderLine> ReadOrderLines(TStream& stream) {
+  TDataGridData grid;
+  DefineOrderLineColumns(grid);
+  grid.UseSecondLine = true;
+  if (!grid.LoadFromStream(stream)) throw EStreamError("Order lines cannot be read");
+  return OrderLinesOfGrid(grid);
 }
 
 }  // namespace sp

@@ -31,6 +31,10 @@ struct TOrderLine {
 // The field names of the order-line columns, in column order.
 std::vector<std::string> OrderLineFieldNames();
 
+// The data rows of an order-lines grid (DefineOrderLineColumns), empty
+// rows included; the second line is read whether or not the grid shows it.
+std::vector<TOrderLine> OrderLinesOfGrid(const TDataGridData& grid);
+
 // The data rows of a grid stream read into an order-lines grid, empty rows
 // included, as a module would load them. Raises EStreamError "Order lines
 // cannot be read" when the stream is not a grid stream the grid accepts.

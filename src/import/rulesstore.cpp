@@ -107,6 +107,10 @@ std::string StoreFileName(std::string_view connectPath) {
   return StoreFolder(connectPath) + std::string(kStoreFileName);
 }
 
+std::string StoreFilePath(std::string_view connectPath) {
+  return IncludeBackslash(connectPath) + std::string(kStoreFolderName) + std::string(kStoreFileName);
+}
+
 TRulesStore::TRulesStore(std::string fileName) : fileName_(std::move(fileName)) { DefineStoreFields(table_); }
 
 TRulesStore::TFileState TRulesStore::ReadFile(std::string& bytes) {

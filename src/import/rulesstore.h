@@ -50,6 +50,9 @@ inline constexpr std::string_view kStoreLockSuffix = ".lock";
 std::string StoreFolder(std::string_view connectPath);
 // StoreFolder(connectPath) + "Excel.txt"; raises as StoreFolder.
 std::string StoreFileName(std::string_view connectPath);
+// Where the store of `connectPath` lies, for a reader that must not create
+// the folder: IncludeBackslash(connectPath) + "DazirAzaortStore/Excel.txt".
+std::string StoreFilePath(std::string_view connectPath);
 
 class TRulesStore {
  public:

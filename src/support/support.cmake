@@ -17,4 +17,6 @@ sheetpull_core_library(sp_support
     rtftext.cpp
     rtfwrite.cpp
     progress.cpp
+    texttable.cpp
+    jsontext.cpp
   DEPS sp_platform)

@@ -1,0 +1,93 @@
+#include "import/batchoutput.h"
+
+#include "datagrid/gridstream.h"
+#include "frame/orderlinestable.h"
+#include "support/csvfield.h"
+#include "support/jsontext.h"
+#include "support/text1252.h"
+#include "support/texttable.h"
+
+namespace sp {
+
+namespace {
+
+std::string SheetOf(const TBatchResult& result, const TReportEntry& entry) {
+  if (entry.Sheet < 0 || static_cast<size_t>(entry.Sheet) >= result.SheetCaptions.size()) return {};
+  return result.SheetCaptions[static_cast<size_t>(entry.Sheet)];
+}
+
+std::vector<std::string> LineFieldNames() {
+  std::vector<std::string> fields = OrderLineFieldNames();
+  fields.emplace_back(kSecondField);
+  return fields;
+}
+
+std::vector<std::string> LineValues(const TOrderLine& line) {
+  std::vector<std::string> values = line.Cells;
+  values.push_back(line.SecondLine);
+  return values;
+}
+
+void AppendCsvRow(std::string& out, const std::vector<std::string>& fields) {
+  std::string row;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) row += ',';
+    AppendQuoted(row, fields[i]);
+  }
+  out += AnsiToUtf8(row) + "\r\n";
+}
+
+}  // namespace
+
+std::string FormatBatchReport(const TBatchResult& result) {
+  std::vector<std::vector<std::string>> rows;
+  for (const TReportEntry& entry : result.Report.Entries)
+    rows.push_back({std::to_string(entry.Rule + 1), SheetOf(result, entry), RowsText(entry), ReasonText(entry),
+                    ArticleText(entry.Article)});
+  return "Report:\n" + FormatTextTable({"Regel", "Tabelle", "Zeile", "Ergebnis", "Artikel"}, rows) +
+         AnsiToUtf8(result.Report.Summary()) + "\n";
+}
+
+std::string FormatBatchText(const TBatchResult& result) {
+  return "Workbook: " + AnsiToUtf8(result.Workbook) + "\nLayout: " + AnsiToUtf8(result.Layout) +
+         "\nOrder lines: " + std::to_string(result.Lines.size()) + "\n" + FormatOrderLinesTable(result.Lines) + "\n" +
+         FormatBatchReport(result);
+}
+
+std::string FormatBatchJson(const TBatchResult& result) {
+  std::string out = "{\n  \"workbook\": " + JsonString(result.Workbook) + ",\n  \"layout\": " +
+                    JsonString(result.Layout) + ",\n  \"lines\": [";
+  const std::vector<std::string> fields = LineFieldNames();
+  for (size_t i = 0; i < result.Lines.size(); ++i) {
+    const std::vector<std::string> values = LineValues(result.Lines[i]);
+    out += i ? ",\n    {" : "\n    {";
+    for (size_t col = 0; col < fields.size(); ++col)
+      out += (col ? ", " : "") + JsonString(fields[col]) + ": " + JsonString(values[col]);
+    out += "}";
+  }
+  out += result.Lines.empty() ? "],\n  \"report\": [" : "\n  ],\n  \"report\": [";
+  const std::vector<TReportEntry>& entries = result.Report.Entries;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const TReportEntry& entry = entries[i];
+    out += (i ? ",\n    {" : "\n    {") + std::string("\"rule\": ") + std::to_string(entry.Rule + 1) +
+           ", \"sheet\": " + JsonString(SheetOf(result, entry)) + ", \"rows\": " + JsonString(RowsText(entry)) +
+           ", \"reason\": " + JsonString(ReasonText(entry)) + ", \"article\": " +
+           JsonString(ArticleText(entry.Article)) + "}";
+  }
+  const TTransferReport& report = result.Report;
+  out += entries.empty() ? "]" : "\n  ]";
+  out += ",\n  \"summary\": {\"lines\": " + std::to_string(report.Lines) +
+         ", \"articlesFound\": " + std::to_string(report.ArticlesFound) +
+         ", \"articlesNotFound\": " + std::to_string(report.ArticlesNotFound) +
+         ", \"rowsIgnored\": " + std::to_string(report.RowsIgnored) + "}\n}\n";
+  return out;
+}
+
+std::string FormatBatchCsv(const TBatchResult& result) {
+  std::string out;
+  AppendCsvRow(out, LineFieldNames());
+  for (const TOrderLine& line : result.Lines) AppendCsvRow(out, LineValues(line));
+  return out;
+}
+
+}  // namespace sp

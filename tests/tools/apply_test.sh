@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Runs `sheetpull --apply` on the samples without a display: the lines the
+# demo expects, the report, JSON and CSV output, the exit statuses, and that
+# nothing in the database folder, the program folder or the current folder
+# changes. Skipped (77) without the sqlite3 program the demo setup needs.
+# Usage: apply_test.sh SHEETPULL RULESSTORE SOURCE_DIR WORK_DIR
+set -u
+sheetpull=$1 rulesstore=$2 source=$3 work=$4
+command -v sqlite3 >/dev/null || { echo "sqlite3 is missing"; exit 77; }
+samples=$source/samples
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+rm -rf "$work" && mkdir -p "$work/cwd"
+bash "$source/tools/demo/setup" "$(dirname "$sheetpull")" "$work/demo" >/dev/null || { echo "setup failed"; exit 1; }
+db=$work/demo/database
+out=$work/out err=$work/err
+
+# What may not change: every file's bytes, size, mode and mtime below the
+# database folder, the program folder's list and the current folder.
+snapshot() {
+  (cd "$db" && find . -printf '%p %s %m %T@\n' | sort && find . -type f -exec md5sum {} + | sort)
+  ls -A "$(dirname "$sheetpull")" "$work/cwd"
+}
+before=$(snapshot)
+
+# run ARGS...: no display, in a scratch folder; stdout in $out, stderr in $err.
+run() {
+  (cd "$work/cwd" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$sheetpull" "$@") >"$out" 2>"$err"
+  status=$?
+}
+expect_status() {  # CASE STATUS
+  [ "$status" -eq "$2" ] || fail "$1: exit status $status, expected $2; stderr: $(head -c 300 "$err")"
+}
+
+weber=$samples/Angebot_Weber.xls
+
+run --apply "$weber" --articles "$db"
+expect_status text 0
+diff -u "$samples/Angebot_Weber.expected" <(sed -n '/^Order lines/,/^$/p' "$out" | sed '/^$/d') || fail "text: lines differ"
+grep -q '^  1     | Angebot | 17    | ignoriert: Wort «Summe»' "$out" || fail "text: report row of the sum row"
+grep -qx 'Zeilen: 10, Artikel gefunden: 7, nicht gefunden: 3, Quellzeilen ignoriert: 2' "$out" || fail "text: summary"
+
+# JSON and CSV carry the same lines; the tax rate takes either decimal point.
+for tax in 7.5 7,5; do
+  run --apply "$weber" --tax "$tax" --json --articles "$db"
+  expect_status "json --tax $tax" 0
+  python3 - "$out" <<'PY' || fail "json --tax $tax: content"
+import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+assert d["workbook"].endswith("Angebot_Weber.xls") and len(d["layout"]) == 32, d["layout"]
+lines = d["lines"]
+assert len(lines) == 10 and d["summary"] == {"lines": 10, "articlesFound": 7, "articlesNotFound": 3, "rowsIgnored": 2}
+assert lines[2]["Bezeichnung1"] == "Gewindestange M10" and lines[2]["SecondField"] == "in Längen zu 1 m geliefert"
+assert lines[0]["ID_Artikel"] == "1001" and all(l["Steuer"] == "07,50" for l in lines)
+assert d["report"][11] == {"rule": 1, "sheet": "Angebot", "rows": "17", "reason": "ignoriert: Wort «Summe»", "article": ""}
+PY
+done
+run --apply "$weber" --articles "$db" --csv
+expect_status csv 0
+python3 - "$out" <<'PY' || fail "csv: content"
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], encoding="utf-8", newline="")))
+assert len(rows) == 11 and rows[0][4] == "Bezeichnung1" and rows[0][-1] == "SecondField", rows[0]
+assert rows[4][4] == "Dübel Ø 10 mm" and rows[4][3] == "Pak", rows[4]
+PY
+grep -q '^Zeilen: 10,' "$err" || fail "csv: the report is not on stderr"
+
+# A CSV workbook, its rules in a store named by --rules; the folder's name
+# needs JSON's escapes.
+odd=$work/'q"uo\te'
+mkdir -p "$odd"
+printf 'Pos;Menge;Bezeichnung;Artnr\r\n1;2;Scheibe 8,4;SB-84\r\n2;3;Unbekannt;XX-1\r\n' >"$odd/liste.csv"
+printf 'sheet | za | ze | colpos | colstock | colbz1 | colpartn\nliste | 2 | 3 | A | B | C | D\n' >"$work/liste.rules"
+"$rulesstore" "$work/liste.txt" "$odd/liste.csv" --set "$work/liste.rules" >/dev/null || fail "rulesstore --set csv"
+run --apply "$odd/liste.csv" --articles "$db" --rules "$work/liste.txt" --json
+expect_status "csv workbook" 0
+python3 - "$out" "$odd/liste.csv" <<'PY' || fail "csv workbook: content"
+import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+assert d["workbook"] == sys.argv[2], d["workbook"]
+assert [(l["TColumn-1"], l["Artikelnummer"], l["ID_Artikel"]) for l in d["lines"]] == [("*", "SB-84", "1002"), ("", "XX-1", "")]
+assert [r["article"] for r in d["report"]] == ["Artikel gefunden über Artikelnummer", "Artikel nicht gefunden"]
+PY
+
+# A layout without stored rules names its sheets.
+run --apply "$samples/Angebot.xls" --articles "$db"
+expect_status "unknown layout" 4
+[ "$(cat "$err")" = "Für das Layout dieser Arbeitsmappe (Tabellen: Angebot, Konditionen) sind keine Regeln gespeichert." ] ||
+  fail "unknown layout: message '$(cat "$err")'"
+[ ! -s "$out" ] || fail "unknown layout: printed on stdout"
+
+# Rules of a store named by --rules that give no line: the report still prints.
+store=$work/other/Excel.txt
+mkdir -p "$work/other"
+printf 'sheet | za | ze | colbz1 | colcond\nAngebot | 16 | 17 | E | Summe\nFehlt | 1 | 2 | A |\n' >"$work/other/rules.txt"
+"$rulesstore" "$store" "$weber" --set "$work/other/rules.txt" >/dev/null || fail "rulesstore --set"
+run --apply "$weber" --articles "$db" --rules "$store"
+expect_status "no line" 5
+grep -qx 'Order lines: 0' "$out" && grep -q 'Tabelle «Fehlt» gibt es nicht' "$out" || fail "no line: report missing"
+[ "$(cat "$err")" = "Es wurden keine Positionen übernommen. Die Positionen des Auftrags bleiben unverändert." ] ||
+  fail "no line: message '$(cat "$err")'"
+
+# Failures with their status: what cannot be read, and bad command lines
+# (the usage text on stderr, nothing on stdout).
+while IFS='|' read -r expected name args; do
+  eval "set -- $args"
+  run "$@"
+  expect_status "$name" "$expected"
+  [ ! -s "$out" ] || fail "$name: printed on stdout"
+  [ "$expected" -ne 1 ] || grep -q '^usage: sheetpull --apply' "$err" || fail "$name: no usage text"
+done <<CASES
+2|missing workbook|--apply "$work/none.xls" --articles "$db"
+3|missing article table|--apply "$weber" --articles "$work/none"
+4|missing rules file|--apply "$weber" --articles "$db" --rules "$work/none.txt"
+1|no workbook|--apply
+1|no articles|--apply "$weber"
+1|unknown option|--apply "$weber" --articles "$db" --bogus
+1|bad tax|--apply "$weber" --articles "$db" --tax 19%
+1|tax out of range|--apply "$weber" --articles "$db" --tax 101
+1|json and csv|--apply "$weber" --articles "$db" --json --csv
+1|option twice|--apply "$weber" --articles "$db" --articles "$db"
+CASES
+
+run --help
+expect_status help 0
+grep -q '^  4  no rules are stored' "$out" || fail "help: exit statuses missing"
+
+[ "$(snapshot)" = "$before" ] || fail "a run changed the database, program or current folder"
+[ "$failures" -eq 0 ] && echo "apply_test: all passed"
+exit $((failures > 0))
