@@ -27,4 +27,5 @@ NODE_PATH="$node_modules" node "$here/make_samples.js"
 rm -f "$here/Excel.txt"
 "$build/tools/rulesstore" "$here/Excel.txt" "$here/Angebot_Weber.xls" --set "$here/Angebot_Weber.rules" >/dev/null
 "$build/tools/rulesstore" "$here/Excel.txt" "$here/Angebot_Weber.csv" --set "$here/Angebot_Weber_csv.rules" >/dev/null
+rm -f "$here/Excel.txt.lock"  # the store's lock file, left for the next writer
 echo "samples written to $here"
