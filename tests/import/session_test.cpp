@@ -137,6 +137,8 @@ TEST_F(ImportSessionTest, MissingArticleDatabaseFailsTheOrderAndTheTransfer) {
   SetRule(rcFromRow, "2");
   SetRule(rcDescription1, "B");
   EXPECT_THROW(session.SaveOrder(), EDatabaseError);
+  TTransferReport report;
+  EXPECT_THROW(session.CheckRules(report), EDatabaseError);
   TMemTable map = section.Read();
   EXPECT_EQ(MapValue(map, "ACTION", "ValueB"), "(absent)");
 }
@@ -271,6 +273,48 @@ TEST_F(ImportSessionTest, TransferWritesLinesStoresRulesAndRecordsTheLinkOnce) {
   session.OpenWorkbook();
   session.LoadRulesForLayout();
   EXPECT_EQ(RulesFromGrid(importView.Rules), RulesFromGrid(stored));
+}
+
+// Every cell of a grid, row by row.
+std::vector<std::string> GridCells(const TDataGridData& grid) {
+  std::vector<std::string> cells;
+  for (int row = 0; row < grid.RowCount(); ++row) {
+    for (int col = 0; col < grid.ColCount(); ++col) cells.push_back(grid.Cell(col, row));
+  }
+  return cells;
+}
+
+// "Prüfen" gives the lines "Übernehmen" writes and says what each row gave,
+// and writes nothing anywhere; "Übernehmen" afterwards is as without it.
+TEST_F(ImportSessionTest, CheckingGivesTheLinesAndWritesNothing) {
+  const std::string workbook = PrepareTransfer();
+  orderLines.SetCell(orderLines.IndexOfField("Bezeichnung1"), 1, "alt");
+  const std::vector<std::string> linesBefore = GridCells(orderLines);
+  const std::vector<std::string> rulesBefore = GridCells(importView.Rules);
+  const size_t sentBefore = channel.Sent.size();
+
+  TTransferReport report;
+  const TDXFDataStack lines = session.CheckRules(report);
+  ASSERT_EQ(lines.Count(), 3u);
+  EXPECT_EQ(lines[0].Marker, "*");
+  EXPECT_EQ(lines[0].ID_Artikel, "4711");
+  EXPECT_EQ(lines[0].Bezeichnung1, "-17");
+  EXPECT_EQ(lines[2].Pos, "Nr. 3");
+  EXPECT_EQ(report.Summary(), "Zeilen: 3, Artikel gefunden: 1, nicht gefunden: 2, Quellzeilen ignoriert: 2");
+  ASSERT_EQ(report.Entries.size(), 5u);
+  EXPECT_EQ(ReasonText(report.Entries[3]), "ignoriert: keine Bezeichnung1");
+
+  EXPECT_EQ(GridCells(orderLines), linesBefore);
+  EXPECT_EQ(GridCells(importView.Rules), rulesBefore);
+  EXPECT_EQ(channel.Sent.size(), sentBefore);
+  EXPECT_TRUE(view.Messages.empty());
+  TMemTable map = section.Read();
+  EXPECT_EQ(MapValue(map, "ACTION", "ValueB"), "(absent)");
+  EXPECT_EQ(MapValue(map, "INTERN", "ValueA"), "Notiz");
+  EXPECT_FALSE(FileExistsSafe(StoreFileName(order.ConnectPath)));
+
+  ASSERT_TRUE(session.SaveOrder());
+  ExpectTransferred();
 }
 
 // The rules store is a convenience: when it cannot be written, or holds
