@@ -28,6 +28,7 @@
 #include "support/ui/qtext.h"
 #include "testing/gui_app.h"
 #include "testing/paint_counter.h"
+#include "testing/grid_cells.h"
 #include "testing/host_section.h"
 #include "testing/import_order.h"
 #include "testing/scratch_folder.h"
@@ -35,6 +36,7 @@
 namespace sp {
 namespace {
 
+using sp::testing::GridCells;
 using sp::testing::MapValue;
 using sp::testing::OrderReady;
 using sp::testing::TArticlesInMemory;
@@ -376,15 +378,6 @@ TEST_F(ImportFormTest, ASlowTransferShowsItsProgress) {
   TMemTable map = section.Read();
   TMemoryStream data(MapValue(map, "DATA", "ValueA"));
   EXPECT_EQ(ReadOrderLines(data).size(), 40u);
-}
-
-// Every cell of a grid, row by row.
-std::vector<std::string> GridCells(const TDataGridData& grid) {
-  std::vector<std::string> cells;
-  for (int row = 0; row < grid.RowCount(); ++row) {
-    for (int col = 0; col < grid.ColCount(); ++col) cells.push_back(grid.Cell(col, row));
-  }
-  return cells;
 }
 
 // The texts of a table view's rows, cells joined by "|".

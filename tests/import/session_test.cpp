@@ -22,6 +22,7 @@
 #include "support/files.h"
 #include "support/text1252.h"
 #include "testing/calc_recorder.h"
+#include "testing/grid_cells.h"
 #include "testing/host_section.h"
 #include "testing/import_order.h"
 #include "testing/scratch_folder.h"
@@ -29,6 +30,7 @@
 namespace sp {
 namespace {
 
+using sp::testing::GridCells;
 using sp::testing::MapValue;
 using sp::testing::OrderReady;
 using sp::testing::TArticlesInMemory;
@@ -273,15 +275,6 @@ TEST_F(ImportSessionTest, TransferWritesLinesStoresRulesAndRecordsTheLinkOnce) {
   session.OpenWorkbook();
   session.LoadRulesForLayout();
   EXPECT_EQ(RulesFromGrid(importView.Rules), RulesFromGrid(stored));
-}
-
-// Every cell of a grid, row by row.
-std::vector<std::string> GridCells(const TDataGridData& grid) {
-  std::vector<std::string> cells;
-  for (int row = 0; row < grid.RowCount(); ++row) {
-    for (int col = 0; col < grid.ColCount(); ++col) cells.push_back(grid.Cell(col, row));
-  }
-  return cells;
 }
 
 // "Prüfen" gives the lines "Übernehmen" writes and says what each row gave,

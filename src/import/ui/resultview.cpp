@@ -11,25 +11,20 @@ namespace sp {
 
 namespace {
 
-struct TLineColumn {
-  const char* Title;
-  std::string TDataLineStack::*Field;
-};
+// The marker, the named fields as the order-lines grid has them, the long text.
+constexpr size_t kLineColumnCount = kNamedLineFields.size() + 2;
 
-constexpr std::array<TLineColumn, 12> kLineColumns = {{
-    {"", &TDataLineStack::Marker},
-    {"ID_Artikel", &TDataLineStack::ID_Artikel},
-    {"Pos.", &TDataLineStack::Pos},
-    {"Stueck", &TDataLineStack::Stueck},
-    {"Einheit", &TDataLineStack::Einheit},
-    {"Bezeichnung1", &TDataLineStack::Bezeichnung1},
-    {"Bezeichnung2", &TDataLineStack::Bezeichnung2},
-    {"Artikelnummer", &TDataLineStack::Artikelnummer},
-    {"Steuer", &TDataLineStack::Steuer},
-    {"Einzelbetrag", &TDataLineStack::Einzelbetrag},
-    {"Rabatt", &TDataLineStack::Rabatt},
-    {"Langtext", &TDataLineStack::Langtext},
-}};
+const std::string& LineCell(const TDataLineStack& line, size_t column) {
+  if (column == 0) return line.Marker;
+  if (column <= kNamedLineFields.size()) return line.*kNamedLineFields[column - 1].Field;
+  return line.Langtext;
+}
+
+std::string_view LineColumnTitle(size_t column) {
+  if (column == 0) return {};
+  if (column <= kNamedLineFields.size()) return kNamedLineFields[column - 1].FieldName;
+  return "Langtext";
+}
 
 constexpr std::array<const char*, 5> kReportColumns = {"Regel", "Tabelle", "Zeile", "Ergebnis", "Artikel"};
 
@@ -51,9 +46,9 @@ QTableView* ResultTable(QWidget* parent, const char* name, QAbstractItemModel* m
   return view;
 }
 
-QVariant Title(const char* text, int role) {
+QVariant Title(std::string_view text, int role) {
   if (role != Qt::DisplayRole) return {};
-  return QString::fromLatin1(text);
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -71,18 +66,18 @@ int TOrderLinesTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TOrderLinesTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(kLineColumns.size());
+  return parent.isValid() ? 0 : static_cast<int>(kLineColumnCount);
 }
 
 QVariant TOrderLinesTableModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};
   const TDataLineStack& line = lines_[static_cast<size_t>(index.row())];
-  return ToQString(line.*kLineColumns[static_cast<size_t>(index.column())].Field);
+  return ToQString(LineCell(line, static_cast<size_t>(index.column())));
 }
 
 QVariant TOrderLinesTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation == Qt::Vertical) return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
-  return Title(kLineColumns[static_cast<size_t>(section)].Title, role);
+  return Title(LineColumnTitle(static_cast<size_t>(section)), role);
 }
 
 // ---- TReportTableModel -----------------------------------------------------
