@@ -7,8 +7,6 @@
 //
 // Usage: transfer_bench [runs]   (default 5); the article files are made in
 // the folder transfer_bench.tmp/ of the current folder and removed after.
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <chrono>
 #include <ctime>
@@ -18,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_articles.h"
 #include "bench_workbook.h"
 #include "datagrid/griddata.h"
 #include "frame/orderlines.h"
@@ -29,60 +28,6 @@ namespace {
 
 constexpr int kSourceRows = 65000;
 constexpr int kArticles = 100000;
-
-void Execute(sqlite3* db, const char* sql) {
-  char* error = nullptr;
-  if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-    std::fprintf(stderr, "%s\n", error ? error : "sqlite error");
-    std::exit(1);
-  }
-}
-
-// Articles "A-<n>" for every even n below 200,000 and short descriptions
-// "Artikel <4i + 1>": of the workbook's lines about half are found by number,
-// a further eighth by description.
-void MakeArticleFile(const std::string& folder, bool indexed) {
-  sp::MakeFolder(folder);
-  const std::string file = folder + "/artikelmain.db";
-  sp::RemoveFile(file);
-  sqlite3* db = nullptr;
-  sqlite3_open(file.c_str(), &db);
-  Execute(db, "CREATE TABLE artikelmain (ID INTEGER PRIMARY KEY, ARTN TEXT, BZK TEXT, VKEU REAL, ME TEXT)");
-  Execute(db, "BEGIN");
-  sqlite3_stmt* insert = nullptr;
-  sqlite3_prepare_v2(db, "INSERT INTO artikelmain (ARTN, BZK, VKEU, ME) VALUES (?1, ?2, ?3, 'St')", -1, &insert, nullptr);
-  for (int i = 0; i < kArticles; ++i) {
-    const std::string number = "A-" + std::to_string(i * 2);
-    const std::string text = "Artikel " + std::to_string(i * 4 + 1);
-    sqlite3_bind_text(insert, 1, number.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(insert, 2, text.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_double(insert, 3, i / 10.0);
-    sqlite3_step(insert);
-    sqlite3_reset(insert);
-  }
-  sqlite3_finalize(insert);
-  Execute(db, "COMMIT");
-  if (indexed) Execute(db, "CREATE INDEX i_artn ON artikelmain (ARTN); CREATE INDEX i_bzk ON artikelmain (BZK)");
-  sqlite3_close(db);
-}
-
-std::vector<sp::TImportRule> Rules() {
-  sp::TImportRule rule;
-  rule[sp::rcSheet] = "Bestellung";
-  rule[sp::rcFromRow] = "2";
-  rule[sp::rcToRow] = std::to_string(kSourceRows + 1);
-  rule[sp::rcPos] = "A";
-  rule[sp::rcStock] = "B";
-  rule[sp::rcUnit] = "C";
-  rule[sp::rcDescription1] = "D";
-  rule[sp::rcDescription2] = "E,(Nr. )";
-  rule[sp::rcArticleNumber] = "F";
-  rule[sp::rcLongText] = "G";
-  rule[sp::rcPrice] = "H( EUR)";
-  rule[sp::rcDiscount] = "I";
-  rule[sp::rcIgnoreWords] = "Summe,\xDC" "bertrag";
-  return {rule};
-}
 
 // The floor: the same transfer with a lookup that never finds anything.
 class TNoArticles : public sp::IArticleLookup {
@@ -126,14 +71,14 @@ int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const std::string folder = "transfer_bench.tmp";
   const sp::TSupplierWorkbook workbook(kSourceRows);
-  const std::vector<sp::TImportRule> rules = Rules();
+  const std::vector<sp::TImportRule> rules = sp::bench::SupplierRules("Bestellung", kSourceRows);
 
   std::printf("%d source rows, %d articles, %d runs each\n", kSourceRows, kArticles, runs);
   TFigures floor;
   for (int run = 0; run < runs; ++run) Run(workbook, rules, [] { return std::make_unique<TNoArticles>(); }, floor);
   Print("no lookup (floor)", floor);
   for (const bool indexed : {true, false}) {
-    MakeArticleFile(folder, indexed);
+    sp::bench::MakeArticleFile(folder, kArticles, indexed);
     TFigures figures;
     for (int run = 0; run < runs; ++run) {
       Run(workbook, rules, [&] { return std::make_unique<sp::TArticleTable>(folder); }, figures);

@@ -84,6 +84,13 @@ bool TImportSession::SaveOrder() {
   return TOrderSession::SaveOrder();
 }
 
+TDXFDataStack TImportSession::CheckRules(TTransferReport& report) {
+  if (!articles_) ConnectArticles();
+  TBusyScope busy;
+  return BuildOrderLines(RulesFromGrid(importView_.RuleGrid()), workbook_.Texts(), *articles_, Head().CPSTEUERHIGH,
+                         progress_, &report);
+}
+
 // The store is a convenience: a transfer never fails for it.
 void TImportSession::StoreRulesForLayout() {
   try {

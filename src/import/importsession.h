@@ -17,6 +17,11 @@
 // transfer and of connecting the article table propagate, with nothing
 // written.
 //
+// CheckRules ("Prüfen"): the same transfer on the same rules, workbook and
+// article table, with its report; it writes nothing: the order-lines grid,
+// the rules store, the map, the note and the host are untouched. Its errors
+// propagate.
+//
 // Opening a workbook and the transfer show the busy cursor (support/busyhook.h)
 // and report their progress to the sink given to SetProgress.
 //
@@ -31,6 +36,8 @@
 #include "import/articlelookup.h"
 #include "import/importview.h"
 #include "import/importworkbook.h"
+#include "import/linestack.h"
+#include "import/transferreport.h"
 #include "support/progress.h"
 
 namespace sp {
@@ -44,6 +51,8 @@ class TImportSession : public TOrderSession {
 
   void ReceiveOrder(int32_t mode) override;
   bool SaveOrder() override;
+  // The lines "Übernehmen" would write, and `report` what each row gave.
+  TDXFDataStack CheckRules(TTransferReport& report);
 
   // The open workbook's file name as chosen or reopened (Windows-1252).
   std::string WorkbookFileName;

@@ -1,42 +1,15 @@
 #include "import/linestack.h"
 
-#include <array>
-#include <string_view>
-
 #include "datagrid/griddata.h"
 
 namespace sp {
 
-namespace {
-
-using TLineField = std::string TDataLineStack::*;
-
-struct TGridTarget {
-  std::string_view FieldName;
-  TLineField Field;
-};
-
-// Column 0 (the marker) and the long text (the second line) are placed by
-// position; the rest by field name.
-constexpr std::array<TGridTarget, 10> kTargets = {{
-    {"ID_Artikel", &TDataLineStack::ID_Artikel},
-    {"Pos.", &TDataLineStack::Pos},
-    {"Einheit", &TDataLineStack::Einheit},
-    {"Stueck", &TDataLineStack::Stueck},
-    {"Bezeichnung1", &TDataLineStack::Bezeichnung1},
-    {"Bezeichnung2", &TDataLineStack::Bezeichnung2},
-    {"Artikelnummer", &TDataLineStack::Artikelnummer},
-    {"Steuer", &TDataLineStack::Steuer},
-    {"Einzelbetrag", &TDataLineStack::Einzelbetrag},
-    {"Rabatt", &TDataLineStack::Rabatt},
-}};
-
-}  // namespace
-
 void TDXFDataStack::FillGrid(TDataGridData& grid) const {
-  std::array<int, kTargets.size()> columns;
-  for (size_t i = 0; i < kTargets.size(); ++i) {
-    columns[i] = grid.IndexOfField(kTargets[i].FieldName);
+  // Column 0 (the marker) and the long text (the second line) are placed by
+  // position; the rest by field name.
+  std::array<int, kNamedLineFields.size()> columns;
+  for (size_t i = 0; i < kNamedLineFields.size(); ++i) {
+    columns[i] = grid.IndexOfField(kNamedLineFields[i].FieldName);
     if (columns[i] < 0) return;
   }
   if (lines_.empty()) return;
@@ -51,7 +24,9 @@ void TDXFDataStack::FillGrid(TDataGridData& grid) const {
       const TDataLineStack& line = lines_[i];
       const int row = grid.FixedRows() + static_cast<int>(i);
       grid.SetCell(0, row, line.Marker);
-      for (size_t t = 0; t < kTargets.size(); ++t) grid.SetCell(columns[t], row, line.*kTargets[t].Field);
+      for (size_t t = 0; t < kNamedLineFields.size(); ++t) {
+        grid.SetCell(columns[t], row, line.*kNamedLineFields[t].Field);
+      }
       grid.SetSecondLine(row, line.Langtext);
     }
   } catch (...) {

@@ -3,7 +3,9 @@
 // its lines. Not thread-safe; raises nothing but allocation failures.
 #pragma once
 
+#include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sp {
@@ -25,6 +27,26 @@ struct TDataLineStack {
   std::string Rabatt;
   bool operator==(const TDataLineStack&) const = default;
 };
+
+// The line's fields that have an order-line column of the same field name,
+// in the grid's order of filling; the marker goes to column 0 and the long
+// text to the second line instead.
+struct TNamedLineField {
+  std::string_view FieldName;
+  std::string TDataLineStack::*Field;
+};
+inline constexpr std::array<TNamedLineField, 10> kNamedLineFields = {{
+    {"ID_Artikel", &TDataLineStack::ID_Artikel},
+    {"Pos.", &TDataLineStack::Pos},
+    {"Einheit", &TDataLineStack::Einheit},
+    {"Stueck", &TDataLineStack::Stueck},
+    {"Bezeichnung1", &TDataLineStack::Bezeichnung1},
+    {"Bezeichnung2", &TDataLineStack::Bezeichnung2},
+    {"Artikelnummer", &TDataLineStack::Artikelnummer},
+    {"Steuer", &TDataLineStack::Steuer},
+    {"Einzelbetrag", &TDataLineStack::Einzelbetrag},
+    {"Rabatt", &TDataLineStack::Rabatt},
+}};
 
 class TDXFDataStack {
  public:

@@ -10,4 +10,5 @@ sheetpull_core_library(sp_import_transfer
     linestack.cpp
     transfer.cpp
     transferreport.cpp
+    rulemarks.cpp
   DEPS sp_frame sp_workbook sp_datagrid_data sp_support)

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "import/rulegrid.h"
+#include "import/rulemarks.h"
 #include "import/sourceitems.h"
 #include "support/formatting.h"
-#include "support/inifile.h"
 #include "support/text1252.h"
 #include "support/texttools.h"
 
@@ -33,11 +33,6 @@ constexpr std::array<TLineSource, 9> kLineSources = {{
     {rcPrice, &TDataLineStack::Einzelbetrag},
     {rcDiscount, &TDataLineStack::Rabatt},
 }};
-
-int32_t RowNumber(const std::string& text) {
-  int32_t value = 0;
-  return IniTextToInteger(text, value) ? value : 0;
-}
 
 // The pieces of the "colcond" cell that are not blank, untrimmed.
 std::vector<std::string> IgnoreWords(const std::string& cell) {
@@ -261,16 +256,12 @@ std::vector<TRuleRun> RuleRuns(const std::vector<TImportRule>& rules, const TShe
   std::vector<TRuleRun> runs;
   for (int32_t index = 0; index < static_cast<int32_t>(rules.size()); ++index) {
     const TImportRule& rule = rules[static_cast<size_t>(index)];
-    int32_t first = RowNumber(rule[rcFromRow]);
-    int32_t last = RowNumber(rule[rcToRow]);
-    const bool noRows = first == 0 && last == 0;
-    if (first == 0) first = last;
-    if (last == 0) last = first;
+    const TRuleRowRange rows = RuleRowRange(rule);
     bool sheetFound = false;
     for (int32_t sheet = 0; sheet < texts.SheetCount(); ++sheet) {
       if (texts.Caption(sheet) != rule[rcSheet]) continue;
       sheetFound = true;
-      if (!noRows && last >= first) runs.push_back({index, sheet, first, last});
+      if (rows.HasRows()) runs.push_back({index, sheet, rows.First, rows.Last});
     }
     if (!report.Active() || IsEmptyRule(rule)) continue;
     if (rule[rcSheet].empty()) {
@@ -278,9 +269,9 @@ std::vector<TRuleRun> RuleRuns(const std::vector<TImportRule>& rules, const TShe
     } else if (!sheetFound) {
       report.RuleFinding(TReportReason::NoSuchSheet, index, -1, rule[rcSheet]);
     }
-    if (noRows) {
+    if (!rows.Named) {
       report.RuleFinding(TReportReason::NoRows, index);
-    } else if (last < first) {
+    } else if (!rows.HasRows()) {
       report.RuleFinding(TReportReason::ToBeforeFrom, index);
     }
   }

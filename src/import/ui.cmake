@@ -3,6 +3,7 @@ if(SHEETPULL_WITH_QT)
   sheetpull_windows_library(sp_import_forms
     SOURCES
       ui/sheetview.cpp
+      ui/resultview.cpp
       ui/ffunction1.cpp
     DEPS sp_import_session sp_frame_forms sp_datagrid sp_support_forms)
 endif()

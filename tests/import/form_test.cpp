@@ -28,6 +28,7 @@
 #include "support/ui/qtext.h"
 #include "testing/gui_app.h"
 #include "testing/paint_counter.h"
+#include "testing/grid_cells.h"
 #include "testing/host_section.h"
 #include "testing/import_order.h"
 #include "testing/scratch_folder.h"
@@ -35,6 +36,7 @@
 namespace sp {
 namespace {
 
+using sp::testing::GridCells;
 using sp::testing::MapValue;
 using sp::testing::OrderReady;
 using sp::testing::TArticlesInMemory;
@@ -115,7 +117,7 @@ class ImportFormTest : public ::testing::Test {
 TEST_F(ImportFormTest, LayoutAsDesigned) {
   EXPECT_EQ(form->fopen->text(), Q("Öffnen"));
   EXPECT_EQ(form->HTMLabel1->HTMLText(), "Diese Funktion importiert Auftrags-Daten<BR>aus Excel-Dateien.     ");
-  ASSERT_EQ(form->PageControl2->count(), 2);
+  ASSERT_EQ(form->PageControl2->count(), 2);  // "Ergebnis" joins on the first check
   EXPECT_EQ(form->PageControl2->tabText(0), Q("Inhalt XLS-Datei"));
   EXPECT_EQ(form->PageControl2->tabText(1), Q("Datenübernahme"));
   EXPECT_EQ(form->PageControl2->currentIndex(), 1);
@@ -126,6 +128,7 @@ TEST_F(ImportFormTest, LayoutAsDesigned) {
   EXPECT_EQ(empty->HTMLText().rfind(Ansi("Öffnen Sie eine Excel-Datei.<br>Gehen Sie dann"), 0), 0u);
   EXPECT_EQ(form->fca_abort->text(), Q("&Abbrechen"));
   EXPECT_EQ(form->fca->text(), Q("&Übernehmen"));
+  EXPECT_EQ(form->fcheck->text(), Q("&Prüfen"));
   EXPECT_EQ(form->PanelTop->height(), 41);
   EXPECT_EQ(form->PanelBottom->height(), 34);
   EXPECT_TRUE(form->SizeGrip->isVisible());
@@ -375,6 +378,217 @@ TEST_F(ImportFormTest, ASlowTransferShowsItsProgress) {
   TMemTable map = section.Read();
   TMemoryStream data(MapValue(map, "DATA", "ValueA"));
   EXPECT_EQ(ReadOrderLines(data).size(), 40u);
+}
+
+// The texts of a table view's rows, cells joined by "|".
+std::vector<std::string> TableRows(const QAbstractItemModel& model) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < model.rowCount(); ++row) {
+    QStringList cells;
+    for (int col = 0; col < model.columnCount(); ++col) cells << model.index(row, col).data().toString();
+    rows.push_back(FromQString(cells.join(QLatin1Char('|'))));
+  }
+  return rows;
+}
+
+// F5 shows the lines "Übernehmen" would write and what each row gave, on
+// the tab "Ergebnis", and writes nothing: the order-lines grid, the map,
+// the note and the rules store stay as they were, and the form stays open.
+TEST_F(ImportFormTest, F5ShowsTheResultAndWritesNothing) {
+  TImportOrder order = Order();
+  order.Note = "Notiz";
+  Receive(order);
+  auto articles = std::make_unique<TArticlesInMemory>();
+  articles->ByShortText[Ansi("Äpfel")] = TArticle{"4711", 2.5};
+  form->ImportSession().SetArticles(std::move(articles));
+  OpenThroughDialog(FixtureWorkbook());
+  SetRule("sheet", 1, Ansi("Preisänderung"));
+  SetRule("za", 1, "1");
+  SetRule("ze", 1, "4");
+  SetRule("colbz1", 1, "B");
+  SetRule("colpos", 1, "(Nr. )A");
+  form->HTMLabel3AnchorClick("NEW");
+  SetRule("sheet", 2, "Fehlt");
+  SetRule("za", 2, "1");
+  TDataGridData& orderLines = form->DataGridOrder->Data();
+  orderLines.SetCell(orderLines.IndexOfField("Bezeichnung1"), 1, "alt");
+  const std::vector<std::string> linesBefore = GridCells(orderLines);
+  const std::string mapBefore = section.Bytes();
+
+  form->DG->setFocus();
+  QTest::keyClick(form->DG, Qt::Key_F5);
+  ASSERT_EQ(form->PageControl2->count(), 3);
+  EXPECT_EQ(form->PageControl2->tabText(2), Q("Ergebnis"));
+  EXPECT_EQ(form->PageControl2->currentWidget(), form->TabSheet3);
+  EXPECT_EQ(form->TabSheet3->objectName(), QStringLiteral("TabSheet3"));
+  const std::vector<std::string> lines = {
+      "||Nr. Pos|||Text|||19,00|||",
+      "*|4711|Nr. 1|||\xC4pfel|||19,00|2,5||",
+      "||Nr. 2|||\xD6l\tund Essig|||19,00|||",
+  };
+  EXPECT_EQ(TableRows(*form->TabSheet3->Lines->model()), lines);
+  const std::vector<std::string> report = {
+      "1|Preis\xE4nderung|1|\xFC" "bernommen als Zeile 1|Artikel nicht gefunden",
+      "1|Preis\xE4nderung|2|\xFC" "bernommen als Zeile 2|Artikel gefunden \xFC" "ber Bezeichnung",
+      "1|Preis\xE4nderung|3|\xFC" "bernommen als Zeile 3|Artikel nicht gefunden",
+      "1|Preis\xE4nderung|4|ignoriert: keine Bezeichnung1 (au\xDF" "erhalb der Tabelle)|",
+      "2|||Tabelle \xAB" "Fehlt\xBB gibt es nicht|",
+  };
+  EXPECT_EQ(TableRows(*form->TabSheet3->Report->model()), report);
+  EXPECT_EQ(FromQString(form->TabSheet3->Summary->text()),
+            "Zeilen: 3, Artikel gefunden: 1, nicht gefunden: 2, Quellzeilen ignoriert: 0");
+
+  EXPECT_TRUE(form->isVisible());
+  EXPECT_EQ(GridCells(orderLines), linesBefore);
+  EXPECT_EQ(section.Bytes(), mapBefore);
+  EXPECT_FALSE(FileExistsSafe(database_ / "DazirAzaortStore/Excel.txt"));
+
+  // "Prüfen" again after a change shows the new result on the same tab.
+  SetRule("ze", 1, "2");
+  QTest::mouseClick(form->fcheck, Qt::LeftButton);
+  EXPECT_EQ(form->PageControl2->count(), 3);
+  EXPECT_EQ(form->TabSheet3->Lines->model()->rowCount(), 2);
+}
+
+// Without a workbook the lines are empty and the report says what keeps the
+// rules from running; a refused transfer shows its error and leaves the
+// last result and the current tab as they were.
+TEST_F(ImportFormTest, F5WithoutWorkbookOrWithARefusedTransfer) {
+  Receive(Order());
+  SetRule("sheet", 1, "Tabelle1");
+  SetRule("colbz1", 1, "B");
+  QTest::keyClick(form.get(), Qt::Key_F5);
+  EXPECT_EQ(form->PageControl2->currentWidget(), form->TabSheet3);
+  EXPECT_EQ(form->TabSheet3->Lines->model()->rowCount(), 0);
+  const std::vector<std::string> report = {"1|||Tabelle \xABTabelle1\xBB gibt es nicht|",
+                                           "1|||keine Zeile ab und keine Zeile bis|"};
+  EXPECT_EQ(TableRows(*form->TabSheet3->Report->model()), report);
+
+  OpenThroughDialog(FixtureWorkbook());
+  SetRule("sheet", 1, Ansi("Übersicht"));
+  SetRule("za", 1, "1");
+  SetRule("ze", 1, "2000000000");
+  SetRule("colbz1", 1, "(Fix)");
+  EXPECT_EQ(form->TabSheet3->Report->model()->rowCount(), 0);  // a new workbook empties the result
+  form->PageControl2->setCurrentWidget(form->TabSheet2);
+  std::string shown;
+  WhenModalShown([&shown](QWidget* modal) {
+    shown = FromQString(static_cast<TFSB_BOX*>(modal)->TextLabel->text());
+    modal->close();
+  });
+  QTest::keyClick(form.get(), Qt::Key_F5);
+  EXPECT_NE(shown.find("Auftragsdaten sind zu umfangreich"), std::string::npos);
+  EXPECT_EQ(form->PageControl2->currentWidget(), form->TabSheet2);
+  EXPECT_EQ(form->TabSheet3->Report->model()->rowCount(), 0);
+}
+
+// As a person double-clicks: Qt's test double-click alone lacks the first
+// press the view compares the second with.
+void DoubleClick(QTableView& view, const QModelIndex& cell) {
+  const QPoint at = view.visualRect(cell).center();
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+}
+
+// A double-click on a report row shows its source cell: the preview tab,
+// the sheet's tab and the cell current; rows beyond the sheet go to its
+// last row. Rows about the rule alone lead nowhere.
+TEST_F(ImportFormTest, DoubleClickOnAReportRowShowsItsSourceCell) {
+  Receive(Order());
+  OpenThroughDialog(FixtureWorkbook());
+  SetRule("sheet", 1, Ansi("Preisänderung"));
+  SetRule("za", 1, "1");
+  SetRule("ze", 1, "3");
+  SetRule("colbz1", 1, "(Teil),B");
+  form->HTMLabel3AnchorClick("NEW");
+  SetRule("sheet", 2, Ansi("Übersicht"));
+  SetRule("za", 2, "38");
+  SetRule("ze", 2, "60");
+  SetRule("colbz1", 2, "(Teil)");
+  form->HTMLabel3AnchorClick("NEW");
+  SetRule("sheet", 3, "Fehlt");
+  SetRule("za", 3, "1");
+  QTest::keyClick(form.get(), Qt::Key_F5);
+  QTableView* report = form->TabSheet3->Report;
+  // Rows: rule 1 rows 1, 2, 3; rule 2 rows 38, 39, 40, 41-60; rule 3's finding.
+  ASSERT_EQ(report->model()->rowCount(), 8);
+  const struct {
+    int reportRow;
+    int sheet, row, column;
+  } cases[] = {{1, 1, 1, 1}, {5, 0, 39, 0}, {6, 0, 39, 0}};
+  for (const auto& c : cases) {
+    form->PageControl2->setCurrentWidget(form->TabSheet3);
+    form->PageControl1->setCurrentIndex(2);
+    const QModelIndex cell = report->model()->index(c.reportRow, 3);
+    report->scrollTo(cell);
+    DoubleClick(*report, cell);
+    EXPECT_EQ(form->PageControl2->currentWidget(), form->TabSheet1) << c.reportRow;
+    EXPECT_EQ(form->PageControl1->currentIndex(), c.sheet) << c.reportRow;
+    const QModelIndex current = form->SheetGrid(c.sheet)->currentIndex();
+    EXPECT_EQ(std::pair(current.row(), current.column()), std::pair(c.row, c.column)) << c.reportRow;
+  }
+  form->PageControl2->setCurrentWidget(form->TabSheet3);
+  const QModelIndex finding = report->model()->index(7, 3);
+  DoubleClick(*report, finding);
+  EXPECT_EQ(form->PageControl2->currentWidget(), form->TabSheet3);
+}
+
+// The preview tints the cells each rule reads and strips its rows' numbers,
+// one colour per rule, and follows every change of the rules; the legend
+// names the rules that mark a sheet.
+TEST_F(ImportFormTest, RuleRangesAreTintedInThePreview) {
+  Receive(Order());
+  OpenThroughDialog(FixtureWorkbook());
+  TSheetGrid* grid = form->SheetGrid(0);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_FALSE(grid->CellTint(2, 1));
+  EXPECT_TRUE(form->RuleLegend->isHidden());
+
+  SetRule("sheet", 1, Ansi("Übersicht"));
+  SetRule("za", 1, "3");
+  SetRule("ze", 1, "5");
+  SetRule("colbz1", 1, "B");
+  SetRule("colpos", 1, "a");
+  form->HTMLabel3AnchorClick("NEW");
+  SetRule("sheet", 2, Ansi("Übersicht"));
+  SetRule("za", 2, "5");
+  SetRule("ze", 2, "99");
+  SetRule("colbz1", 2, "C");
+  using TTint = std::optional<QColor>;
+  const struct {
+    int row, column;
+    TTint tint;
+  } cells[] = {
+      {2, 1, RuleTint(0)}, {2, 0, RuleTint(0)}, {4, 1, RuleTint(0)}, {2, 2, std::nullopt}, {5, 1, std::nullopt},
+      {4, 2, RuleTint(1)}, {39, 2, RuleTint(1)}, {4, 3, std::nullopt}, {1, 1, std::nullopt},
+  };
+  for (const auto& c : cells) EXPECT_EQ(grid->CellTint(c.row, c.column), c.tint) << c.row << "," << c.column;
+  EXPECT_NE(RuleTint(0), RuleTint(1));
+  EXPECT_EQ(grid->RowTint(2), RuleTint(0));
+  EXPECT_EQ(grid->RowTint(4), RuleTint(0));  // the first rule's strip where both hold the row
+  EXPECT_EQ(grid->RowTint(39), RuleTint(1));
+  EXPECT_FALSE(grid->RowTint(1));
+  EXPECT_EQ(grid->model()->index(2, 1).data(Qt::BackgroundRole).value<QColor>(), RuleTint(0));
+  EXPECT_FALSE(form->SheetGrid(1)->CellTint(1, 1));
+  EXPECT_FALSE(form->RuleLegend->isHidden());
+  EXPECT_TRUE(form->RuleLegend->text().contains(QStringLiteral("Regel 1")));
+  EXPECT_TRUE(form->RuleLegend->text().contains(QStringLiteral("Regel 2")));
+  EXPECT_TRUE(form->RuleLegend->text().contains(RuleTint(1).name()));
+
+  // A changed source column moves the tint; a deleted rule takes its colour along.
+  SetRule("colbz1", 1, "D");
+  EXPECT_FALSE(grid->CellTint(2, 1));
+  EXPECT_EQ(grid->CellTint(2, 3), RuleTint(0));
+  Rules().SetCurrent(1, 1);
+  form->HTMLabel3AnchorClick("DEL");
+  EXPECT_FALSE(grid->CellTint(2, 3));
+  EXPECT_EQ(grid->CellTint(4, 2), RuleTint(0));  // the former second rule is now the first
+  EXPECT_FALSE(form->RuleLegend->text().contains(QStringLiteral("Regel 2")));
+
+  // A workbook opened again starts with the rules stored for it: none here.
+  OpenThroughDialog(FixtureWorkbook());
+  EXPECT_FALSE(form->SheetGrid(0)->CellTint(4, 2));
+  EXPECT_TRUE(form->RuleLegend->isHidden());
 }
 
 TEST_F(ImportFormTest, EscapeCloses) {

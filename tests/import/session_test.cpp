@@ -22,6 +22,7 @@
 #include "support/files.h"
 #include "support/text1252.h"
 #include "testing/calc_recorder.h"
+#include "testing/grid_cells.h"
 #include "testing/host_section.h"
 #include "testing/import_order.h"
 #include "testing/scratch_folder.h"
@@ -30,6 +31,7 @@
 namespace sp {
 namespace {
 
+using sp::testing::GridCells;
 using sp::testing::MapValue;
 using sp::testing::OrderReady;
 using sp::testing::TArticlesInMemory;
@@ -138,6 +140,8 @@ TEST_F(ImportSessionTest, MissingArticleDatabaseFailsTheOrderAndTheTransfer) {
   SetRule(rcFromRow, "2");
   SetRule(rcDescription1, "B");
   EXPECT_THROW(session.SaveOrder(), EDatabaseError);
+  TTransferReport report;
+  EXPECT_THROW(session.CheckRules(report), EDatabaseError);
   TMemTable map = section.Read();
   EXPECT_EQ(MapValue(map, "ACTION", "ValueB"), "(absent)");
 }
@@ -305,6 +309,39 @@ TEST_F(ImportSessionTest, ALockedArticleDatabaseStopsTheTransferUntilItIsFree) {
   ASSERT_TRUE(session.SaveOrder());
   ExpectTransferred();
   ASSERT_EQ(orderLines.Cell(orderLines.IndexOfField("ID_Artikel"), 1), "4711");
+}
+
+// "Prüfen" gives the lines "Übernehmen" writes and says what each row gave,
+// and writes nothing anywhere; "Übernehmen" afterwards is as without it.
+TEST_F(ImportSessionTest, CheckingGivesTheLinesAndWritesNothing) {
+  const std::string workbook = PrepareTransfer();
+  orderLines.SetCell(orderLines.IndexOfField("Bezeichnung1"), 1, "alt");
+  const std::vector<std::string> linesBefore = GridCells(orderLines);
+  const std::vector<std::string> rulesBefore = GridCells(importView.Rules);
+  const size_t sentBefore = channel.Sent.size();
+
+  TTransferReport report;
+  const TDXFDataStack lines = session.CheckRules(report);
+  ASSERT_EQ(lines.Count(), 3u);
+  EXPECT_EQ(lines[0].Marker, "*");
+  EXPECT_EQ(lines[0].ID_Artikel, "4711");
+  EXPECT_EQ(lines[0].Bezeichnung1, "-17");
+  EXPECT_EQ(lines[2].Pos, "Nr. 3");
+  EXPECT_EQ(report.Summary(), "Zeilen: 3, Artikel gefunden: 1, nicht gefunden: 2, Quellzeilen ignoriert: 2");
+  ASSERT_EQ(report.Entries.size(), 5u);
+  EXPECT_EQ(ReasonText(report.Entries[3]), "ignoriert: keine Bezeichnung1");
+
+  EXPECT_EQ(GridCells(orderLines), linesBefore);
+  EXPECT_EQ(GridCells(importView.Rules), rulesBefore);
+  EXPECT_EQ(channel.Sent.size(), sentBefore);
+  EXPECT_TRUE(view.Messages.empty());
+  TMemTable map = section.Read();
+  EXPECT_EQ(MapValue(map, "ACTION", "ValueB"), "(absent)");
+  EXPECT_EQ(MapValue(map, "INTERN", "ValueA"), "Notiz");
+  EXPECT_FALSE(FileExistsSafe(StoreFileName(order.ConnectPath)));
+
+  ASSERT_TRUE(session.SaveOrder());
+  ExpectTransferred();
 }
 
 // The rules store is a convenience: when it cannot be written, or holds

@@ -11,10 +11,14 @@
 #include <QKeyEvent>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <map>
 
 #include "datamap/memtable.h"
 #include "import/importrules.h"
 #include "import/rulegrid.h"
+#include "import/rulemarks.h"
+#include "import/transfer.h"
 #include "support/files.h"
 #include "support/settings.h"
 #include "support/text1252.h"
@@ -79,6 +83,27 @@ QWidget* Panel(QWidget* parent, const char* name, int height) {
   panel->setObjectName(QLatin1String(name));
   panel->setFixedHeight(height);
   return panel;
+}
+
+// The legend of the rule colours above the sheet tabs; hidden until a rule
+// marks a sheet.
+QLabel* RuleLegendLabel(QWidget* parent) {
+  auto* legend = new QLabel(parent);
+  legend->setObjectName(QStringLiteral("RuleLegend"));
+  legend->setTextFormat(Qt::RichText);
+  legend->hide();
+  return legend;
+}
+
+// "Regel 1" ... on their colours, for the rules that mark a sheet.
+QString RuleLegendText(const std::map<int32_t, int32_t>& slotsByRule) {
+  QString text;
+  for (const auto& [rule, slot] : slotsByRule) {
+    text += QStringLiteral("<span style=\"background-color:%1\">&nbsp;Regel %2&nbsp;</span>&nbsp; ")
+                .arg(RuleTint(slot).name())
+                .arg(rule + 1);
+  }
+  return text;
 }
 
 // A tab title shows "&" only when doubled.
@@ -161,6 +186,7 @@ TFFunction1::TFFunction1(const TModuleArguments& arguments, QWidget* parent)
 TFFunction1::~TFFunction1() {
   ImportSession().SetProgress(nullptr);
   qApp->removeEventFilter(keyPreview_.get());
+  disconnect(DG->model(), nullptr, this, nullptr);
   ClearSheetTabs();
 }
 
@@ -193,6 +219,8 @@ void TFFunction1::BuildLayout() {
   preview->setContentsMargins(0, 0, 0, 0);
   PageControl1 = new QTabWidget(TabSheet1);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  RuleLegend = RuleLegendLabel(TabSheet1);
+  preview->addWidget(RuleLegend);
   preview->addWidget(PageControl1);
   PageControl2->addTab(TabSheet1, Text("Inhalt XLS-Datei"));
 
@@ -220,6 +248,10 @@ void TFFunction1::BuildLayout() {
   fca_abort = new QPushButton(Text("&Abbrechen"), PanelBottom);
   fca_abort->setObjectName(QStringLiteral("fca_abort"));
   fca_abort->setAutoDefault(false);
+  fcheck = new QPushButton(Text("&Prüfen"), PanelBottom);
+  fcheck->setObjectName(QStringLiteral("fcheck"));
+  fcheck->setAutoDefault(false);
+  fcheck->setToolTip(QStringLiteral("F5"));
   fca = new QPushButton(Text("&Übernehmen"), PanelBottom);
   fca->setObjectName(QStringLiteral("fca"));
   fca->setAutoDefault(false);
@@ -231,6 +263,7 @@ void TFFunction1::BuildLayout() {
   bottom->addWidget(Progress, 1);
   bottom->addStretch(1);
   bottom->addWidget(fca_abort);
+  bottom->addWidget(fcheck);
   bottom->addWidget(fca);
   bottom->addWidget(SizeGrip, 0, Qt::AlignBottom | Qt::AlignRight);
   layout->addWidget(PanelBottom);
@@ -246,11 +279,21 @@ void TFFunction1::BuildLayout() {
   Dialog->setDefaultSuffix(QStringLiteral("XLS"));
 
   ShowEmptyPreview();
+  BuildResultTab();
 
   connect(fopen, &QPushButton::clicked, this, &TFFunction1::fopenClick);
   connect(fca, &QPushButton::clicked, this, &TFFunction1::fcaClick);
+  connect(fcheck, &QPushButton::clicked, this, &TFFunction1::fcheckClick);
   connect(fca_abort, &QPushButton::clicked, this, &TFFunction1::fca_abortClick);
   HTMLabel3->OnAnchorClick = [this](const std::string& target) { HTMLabel3AnchorClick(target); };
+}
+
+// The tab joins PageControl2 on the first check.
+void TFFunction1::BuildResultTab() {
+  TabSheet3 = new TResultPage(PageControl2);
+  TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+  TabSheet3->hide();
+  TabSheet3->OnSourceRows = [this](const TReportEntry& entry) { ShowSourceCell(entry); };
 }
 
 void TFFunction1::WireRuleGrid() {
@@ -269,6 +312,15 @@ void TFFunction1::WireRuleGrid() {
   };
   DG->installEventFilter(this);
   DG->viewport()->installEventFilter(this);
+  // Every change of a rule cell, of the rows or of their order moves marks
+  // or colours.
+  QAbstractItemModel* rules = DG->model();
+  connect(rules, &QAbstractItemModel::dataChanged, this, &TFFunction1::UpdateRuleMarks);
+  connect(rules, &QAbstractItemModel::modelReset, this, &TFFunction1::UpdateRuleMarks);
+  connect(rules, &QAbstractItemModel::rowsInserted, this, &TFFunction1::UpdateRuleMarks);
+  connect(rules, &QAbstractItemModel::rowsRemoved, this, &TFFunction1::UpdateRuleMarks);
+  connect(rules, &QAbstractItemModel::rowsMoved, this, &TFFunction1::UpdateRuleMarks);
+  connect(rules, &QAbstractItemModel::layoutChanged, this, &TFFunction1::UpdateRuleMarks);
 }
 
 void TFFunction1::ShowEmptyPreview() {
@@ -328,6 +380,10 @@ bool TFFunction1::FormKeyDown(QKeyEvent* event) {
     fcaClick();
     return true;
   }
+  if (event->key() == Qt::Key_F5) {
+    fcheckClick();
+    return true;
+  }
   return false;
 }
 
@@ -364,11 +420,37 @@ void TFFunction1::fcaClick() {
 
 void TFFunction1::fca_abortClick() { close(); }
 
+void TFFunction1::fcheckClick() {
+  TTransferReport report;
+  TDXFDataStack lines;
+  try {
+    lines = ImportSession().CheckRules(report);
+  } catch (const std::exception& error) {
+    ShowMessageBox(error.what());
+    return;
+  }
+  const TSheetTexts& texts = ImportSession().Workbook().Texts();
+  std::vector<std::string> captions;
+  for (int32_t sheet = 0; sheet < texts.SheetCount(); ++sheet) captions.push_back(texts.Caption(sheet));
+  TabSheet3->Show(std::move(lines), std::move(report), std::move(captions));
+  if (PageControl2->indexOf(TabSheet3) < 0) PageControl2->addTab(TabSheet3, Text("Ergebnis"));
+  PageControl2->setCurrentWidget(TabSheet3);
+}
+
+void TFFunction1::ShowSourceCell(const TReportEntry& entry) {
+  TSheetGrid* grid = SheetGrid(entry.Sheet);
+  if (!grid) return;
+  PageControl2->setCurrentWidget(TabSheet1);
+  PageControl1->setCurrentWidget(grid);
+  grid->ShowCell(entry.FirstRow - 1, std::max(entry.Column, 0));
+}
+
 // ---- the workbook --------------------------------------------------------------
 
 void TFFunction1::OpenWorkbook() {
   TImportSession& session = ImportSession();
   ClearSheetTabs();
+  TabSheet3->Clear();  // its rows point into the sheets of the workbook it checked
   session.OpenWorkbook();
   const TSheetTexts& texts = session.Workbook().Texts();
   for (int32_t sheet = 0; sheet < texts.SheetCount(); ++sheet) {
@@ -377,7 +459,23 @@ void TFFunction1::OpenWorkbook() {
     PageControl1->addTab(grid, TabTitle(texts.Caption(sheet)));
   }
   SetCaption(session.WorkbookFileName);
+  UpdateRuleMarks();
   session.LoadRulesForLayout();
+}
+
+void TFFunction1::UpdateRuleMarks() {
+  const std::vector<TImportRule> rules = RulesFromGrid(DG->Data());
+  const TSheetTexts& texts = ImportSession().Workbook().Texts();
+  std::map<int32_t, int32_t> slotsByRule;
+  for (int index = 0; index < PageControl1->count(); ++index) {
+    TSheetGrid* grid = SheetGrid(index);
+    if (!grid || grid->Sheet() >= texts.SheetCount()) continue;
+    TSheetRuleMarks marks(rules, texts, grid->Sheet());
+    for (const TRuleMark& mark : marks.Marks()) slotsByRule[mark.Rule] = mark.ColourSlot;
+    grid->SetMarks(std::move(marks));
+  }
+  RuleLegend->setText(RuleLegendText(slotsByRule));
+  RuleLegend->setVisible(!slotsByRule.empty());
 }
 
 void TFFunction1::RememberMarkedRange(TSheetGrid& grid) {

@@ -4,11 +4,18 @@
 // runs "Übernehmen" through its core TImportSession. Its own positions are
 // kept under "_DAZIRAZAORTDLL", as is the open dialog's folder.
 //
+// "Prüfen" (F5) runs the transfer without writing anything and shows its
+// lines and report on the tab "Ergebnis" (TabSheet3, added on the first
+// check); a double-click on a report row shows its source cell in the
+// preview. The preview tints the cells and rows each rule reads, updated
+// whenever a rule cell changes and when a workbook opens; the legend above
+// the sheet tabs names the rules in their colours.
+//
 // Opening a workbook and the transfer show their progress in the bottom
 // panel once they take longer than half a second (support/ui/workprogress.h).
 //
 // Keys reach the form before its controls: Esc closes, F3 runs
-// "Übernehmen". In DG, outside the "sheet" column and without Shift, Ctrl
+// "Übernehmen", F5 "Prüfen". In DG, outside the "sheet" column and without Shift, Ctrl
 // or Alt, Delete empties the cell and any key but the navigation and
 // function keys opens the rule editor box with that key typed; the in-place
 // editors of those columns are read-only.
@@ -30,6 +37,7 @@
 #include "import/importsession.h"
 #include "import/importview.h"
 #include "import/ruleediting.h"
+#include "import/ui/resultview.h"
 #include "import/ui/sheetview.h"
 #include "support/ui/htmllabel.h"
 #include "support/ui/workprogress.h"
@@ -52,13 +60,16 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   QLabel* Image1;
   QTabWidget* PageControl2;
   QWidget* TabSheet1;  // "Inhalt XLS-Datei"
+  QLabel* RuleLegend;  // hidden while no rule marks a sheet
   QTabWidget* PageControl1;
   QWidget* TabSheet2;  // "Datenübernahme"
   TSBHTM* HTMLabel3;
   TDataGrid* DG;
+  TResultPage* TabSheet3;  // "Ergebnis"
   QWidget* PanelBottom;
   QProgressBar* Progress;  // hidden while nothing long runs
   QPushButton* fca_abort;
+  QPushButton* fcheck;
   QPushButton* fca;
   QSizeGrip* SizeGrip;
   QFileDialog* Dialog;
@@ -68,12 +79,18 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
 
   void fopenClick();
   void fcaClick();
+  void fcheckClick();
   void fca_abortClick();
   void HTMLabel3AnchorClick(const std::string& target);
   // The marked range of a sheet grid becomes Marked.
   void RememberMarkedRange(TSheetGrid& grid);
   // The sheet grid on the tab at `index` of PageControl1, or nullptr.
   TSheetGrid* SheetGrid(int index) const;
+  // The rules' marks on every sheet grid and the legend, from DG's rules.
+  void UpdateRuleMarks();
+  // The source cell of a report entry about rows: its sheet's tab, the cell
+  // made current.
+  void ShowSourceCell(const TReportEntry& entry);
 
   // TImportView.
   TDataGridData& RuleGrid() override { return DG->Data(); }
@@ -91,6 +108,7 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
 
   void BuildLayout();
   void WireRuleGrid();
+  void BuildResultTab();
   void ShowEmptyPreview();
   void ClearSheetTabs();
   // The form's own keys; true when taken.
