@@ -109,8 +109,8 @@ TEST_P(ArticleTableTest, LeavesTheFileAloneAndTheHostWriting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, ArticleTableTest, ::testing::ValuesIn(kVariants),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
+                         [](const auto& variant) {
+                           std::string name = variant.param.name;
                            for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                            return name;
                          });
