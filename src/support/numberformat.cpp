@@ -222,6 +222,41 @@ NumberSection ParseSection(std::string_view text) {
   return s;
 }
 
+// The digits of `magnitude` (>= 0) with `decimals` places: its 15
+// significant digits rounded half away from zero, as a reader of the
+// decimal expects (2,5 gives 3, and 1,005 gives 1,01 though its double lies
+// just below). `integer` is at least "0".
+void RoundedDigits(double magnitude, int decimals, std::string& integer, std::string& fraction) {
+  Digits d = SignificantDigits(magnitude);
+  if (magnitude == 0) d = {"0", 0};
+  // Position of the first digit not kept, counted in d.digits.
+  const int kept = d.exponent + 1 + decimals;
+  if (kept < static_cast<int>(d.digits.size())) {
+    const bool up = kept >= 0 && d.digits[static_cast<size_t>(kept)] >= '5';
+    d.digits.resize(static_cast<size_t>(std::max(kept, 0)));
+    if (up) {
+      int at = kept - 1;
+      for (; at >= 0 && d.digits[static_cast<size_t>(at)] == '9'; --at) d.digits[static_cast<size_t>(at)] = '0';
+      if (at >= 0) {
+        ++d.digits[static_cast<size_t>(at)];
+      } else {
+        d.digits.insert(0, 1, '1');
+        ++d.exponent;
+      }
+    }
+    if (d.digits.empty()) d = {"0", 0};
+  }
+  // d.digits[0] stands at 10^exponent.
+  const int integerDigits = d.exponent + 1;
+  integer.clear();
+  fraction.clear();
+  for (int place = std::max(integerDigits, 1) - 1; place >= -decimals; --place) {
+    const int index = d.exponent - place;
+    const char digit = index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(index)] : '0';
+    (place >= 0 ? integer : fraction) += digit;
+  }
+}
+
 // Renders |value| with one section; the sign is the caller's business.
 std::string RenderSection(const NumberSection& s, double magnitude) {
   const TFormatSettings& fs = FormatSettings();
@@ -237,11 +272,8 @@ std::string RenderSection(const NumberSection& s, double magnitude) {
       ++exponent;
     }
   }
-  std::string fixed(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", s.fractionPlaceholders, magnitude)), '\0');
-  std::snprintf(fixed.data(), fixed.size() + 1, "%.*f", s.fractionPlaceholders, magnitude);
-  const size_t point = fixed.find('.');
-  std::string integer = fixed.substr(0, point);
-  std::string fraction = point == std::string::npos ? std::string() : fixed.substr(point + 1);
+  std::string integer, fraction;
+  RoundedDigits(magnitude, s.fractionPlaceholders, integer, fraction);
   while (static_cast<int>(fraction.size()) > s.lastFractionZero && !fraction.empty() && fraction.back() == '0')
     fraction.pop_back();
   if (integer == "0") integer.clear();
