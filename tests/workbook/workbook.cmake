@@ -6,6 +6,7 @@ sheetpull_test(workbook_tests
     compound_file_test.cpp
     msexcel_test.cpp
     number_format_kind_test.cpp
+    number_format_text_test.cpp
     fixtures_test.cpp
     msexcelx_test.cpp
     csvworkbook_test.cpp
