@@ -26,6 +26,7 @@ sheetpull_core_library(sp_workbook
     xml_stream.cpp
     xml_values.cpp
     msexcelx.cpp
+    opendocument_styles.cpp
     opendocument_sheets.cpp
     csvworkbook.cpp
     reader_choice.cpp
