@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/dispatcher.h"
 #include "support/files.h"
+#include "support/settings.h"
 #include "support/text1252.h"
 #include "support/ui/celleditor.h"
 #include "support/ui/messagebox.h"
@@ -42,6 +43,7 @@ using sp::testing::THostSection;
 using sp::testing::TImportOrder;
 
 constexpr int32_t kHostWindow = 5;
+constexpr const char* kFormattedKey = "_DAZIRAZAORTDLL.Formatted";
 
 // Three sheets "Übersicht" (40 x 256), "Preisänderung" (3 x 2), "Leer".
 std::string FixtureWorkbook() { return std::string(WORKBOOK_FIXTURES) + "/sheetjs_biff8.xls"; }
@@ -58,6 +60,8 @@ class ImportFormTest : public ::testing::Test {
     ::setenv("ORV_COMMON_DOCUMENTS", documents_.Path().c_str(), 1);
     TPipeClientConnect::SetRelayProgram(runtime_ / "no-relay");
     InstallDispatcher(&dispatcher_);
+    // The option lives beside the test program; each test starts without it.
+    WriteUserModeInteger(kFormattedKey, 0, ProgramFolder());
     form = std::make_unique<TFFunction1>(TModuleArguments{kHostWindow, 2, "/opt/module", -1});
     form->ImportSession().SetArticles(std::make_unique<TArticlesInMemory>());
     form->show();
@@ -292,6 +296,56 @@ TEST_F(ImportFormTest, AnXlsxOpensLikeAnXls) {
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->model()->rowCount(), 40);
   EXPECT_EQ(grid->model()->columnCount(), 256);
+}
+
+// "Zahlen wie formatiert": off at first; on, the preview shows 471 as its
+// format "00000" does, the setting is kept, and the transfer takes 00471.
+TEST_F(ImportFormTest, FormattedNumbersInPreviewAndTransfer) {
+  Receive(Order());
+  OpenThroughDialog(std::string(WORKBOOK_FIXTURES) + "/lo97_formatted.xls");
+  EXPECT_EQ(form->cbFormatted->text(), Q("Zahlen wie formatiert"));
+  EXPECT_EQ(form->cbFormatted->parentWidget(), form->TabSheet2);
+  ASSERT_FALSE(form->cbFormatted->isChecked());
+  ASSERT_NE(form->SheetGrid(0), nullptr);
+  EXPECT_EQ(form->SheetGrid(0)->model()->index(0, 0).data().toString(), QStringLiteral("471"));
+  EXPECT_EQ(form->SheetGrid(0)->model()->index(1, 0).data().toString(), QStringLiteral("1234,5"));
+
+  form->PageControl2->setCurrentWidget(form->TabSheet2);
+  ASSERT_TRUE(form->cbFormatted->isVisible());
+  // On its box: the check box stretches across the tab, its middle is empty.
+  QTest::mouseClick(form->cbFormatted, Qt::LeftButton, {}, QPoint(6, form->cbFormatted->height() / 2));
+  ASSERT_TRUE(form->cbFormatted->isChecked());
+  EXPECT_EQ(ReadUserModeInteger(kFormattedKey, 0, ProgramFolder()), 1);
+  ASSERT_EQ(form->PageControl1->count(), 1);
+  ASSERT_NE(form->SheetGrid(0), nullptr);
+  EXPECT_EQ(form->SheetGrid(0)->model()->index(0, 0).data().toString(), QStringLiteral("00471"));
+  EXPECT_EQ(form->SheetGrid(0)->model()->index(1, 0).data().toString(), QStringLiteral("1.234,50"));
+
+  SetRule("sheet", 1, "Formate");
+  SetRule("za", 1, "1");
+  SetRule("ze", 1, "2");
+  SetRule("colbz1", 1, "A");
+  form->DG->setFocus();
+  QTest::keyClick(form->DG, Qt::Key_F3);
+  TMemTable map = section.Read();
+  ASSERT_TRUE(map.Locate("Ident", "DATA"));
+  TMemoryStream data(map.FieldByName("ValueA").AsString());
+  const std::vector<TOrderLine> lines = ReadOrderLines(data);
+  ASSERT_EQ(lines.size(), 2u);
+  const int description = form->DataGridOrder->Data().IndexOfField("Bezeichnung1");
+  EXPECT_EQ(lines[0].Cells[description], "00471");
+  EXPECT_EQ(lines[1].Cells[description], "1.234,50");
+}
+
+// Switched off again, the preview shows the plain texts once more.
+TEST_F(ImportFormTest, FormattedOffRestoresThePlainTexts) {
+  Receive(Order());
+  OpenThroughDialog(std::string(WORKBOOK_FIXTURES) + "/lo97_formatted.xls");
+  form->cbFormatted->setChecked(true);
+  form->cbFormatted->setChecked(false);
+  EXPECT_EQ(ReadUserModeInteger(kFormattedKey, 1, ProgramFolder()), 0);
+  ASSERT_NE(form->SheetGrid(0), nullptr);
+  EXPECT_EQ(form->SheetGrid(0)->model()->index(0, 0).data().toString(), QStringLiteral("471"));
 }
 
 TEST_F(ImportFormTest, F3WithoutLinesKeepsTheFormAndTheOrder) {

@@ -4,6 +4,10 @@
 // runs "Übernehmen" through its core TImportSession. Its own positions are
 // kept under "_DAZIRAZAORTDLL", as is the open dialog's folder.
 //
+// "Zahlen wie formatiert" (cbFormatted, kept in the user settings) shows the
+// previews and hands the transfer the numbers as their cells' formats show
+// them; toggling it re-makes the previews of the open workbook.
+//
 // Opening a workbook and the transfer show their progress in the bottom
 // panel once they take longer than half a second (support/ui/workprogress.h).
 //
@@ -15,6 +19,7 @@
 // GUI thread only.
 #pragma once
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QProgressBar>
@@ -55,6 +60,7 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   QTabWidget* PageControl1;
   QWidget* TabSheet2;  // "Datenübernahme"
   TSBHTM* HTMLabel3;
+  QCheckBox* cbFormatted;  // "Zahlen wie formatiert"
   TDataGrid* DG;
   QWidget* PanelBottom;
   QProgressBar* Progress;  // hidden while nothing long runs
@@ -70,6 +76,7 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   void fcaClick();
   void fca_abortClick();
   void HTMLabel3AnchorClick(const std::string& target);
+  void cbFormattedToggled(bool on);
   // The marked range of a sheet grid becomes Marked.
   void RememberMarkedRange(TSheetGrid& grid);
   // The sheet grid on the tab at `index` of PageControl1, or nullptr.
@@ -93,6 +100,8 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   void WireRuleGrid();
   void ShowEmptyPreview();
   void ClearSheetTabs();
+  // One preview tab per sheet of the open workbook.
+  void ShowSheetPreviews();
   // The form's own keys; true when taken.
   bool FormKeyDown(QKeyEvent* event);
   // DG's keys outside the "sheet" column; true when taken.
