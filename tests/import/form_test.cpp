@@ -98,6 +98,15 @@ class ImportFormTest : public ::testing::Test {
     order.ConnectPath = ExcludeBackslash(database_.Path());
     return order;
   }
+  // "Bezeichnung1" of each line the transfer wrote into the section.
+  std::vector<std::string> WrittenDescriptions(TMemTable& map) const {
+    if (!map.Locate("Ident", "DATA")) return {};
+    TMemoryStream data(map.FieldByName("ValueA").AsString());
+    const int description = form->DataGridOrder->Data().IndexOfField("Bezeichnung1");
+    std::vector<std::string> texts;
+    for (const TOrderLine& line : ReadOrderLines(data)) texts.push_back(line.Cells[description]);
+    return texts;
+  }
   TDataGridData& Rules() { return form->DG->Data(); }
   const std::string& Rule(const char* field, int row) { return Rules().Cell(Rules().IndexOfField(field), row); }
   void SetRule(const char* field, int row, const std::string& text) {
@@ -328,13 +337,7 @@ TEST_F(ImportFormTest, FormattedNumbersInPreviewAndTransfer) {
   form->DG->setFocus();
   QTest::keyClick(form->DG, Qt::Key_F3);
   TMemTable map = section.Read();
-  ASSERT_TRUE(map.Locate("Ident", "DATA"));
-  TMemoryStream data(map.FieldByName("ValueA").AsString());
-  const std::vector<TOrderLine> lines = ReadOrderLines(data);
-  ASSERT_EQ(lines.size(), 2u);
-  const int description = form->DataGridOrder->Data().IndexOfField("Bezeichnung1");
-  EXPECT_EQ(lines[0].Cells[description], "00471");
-  EXPECT_EQ(lines[1].Cells[description], "1.234,50");
+  EXPECT_EQ(WrittenDescriptions(map), (std::vector<std::string>{"00471", "1.234,50"}));
 }
 
 // Switched off again, the preview shows the plain texts once more.
@@ -378,13 +381,7 @@ TEST_F(ImportFormTest, F3TransfersSavesAndCloses) {
   EXPECT_FALSE(form->isVisible());
   TMemTable map = section.Read();
   EXPECT_EQ(MapValue(map, "ACTION", "ValueB"), "WRITE");
-  ASSERT_TRUE(map.Locate("Ident", "DATA"));
-  TMemoryStream data(map.FieldByName("ValueA").AsString());
-  const std::vector<TOrderLine> lines = ReadOrderLines(data);
-  ASSERT_EQ(lines.size(), 2u);
-  const int description = form->DataGridOrder->Data().IndexOfField("Bezeichnung1");
-  EXPECT_EQ(lines[0].Cells[description], Ansi("Äpfel"));
-  EXPECT_EQ(lines[1].Cells[description], Ansi("Öl\tund Essig"));
+  EXPECT_EQ(WrittenDescriptions(map), (std::vector<std::string>{Ansi("Äpfel"), Ansi("Öl\tund Essig")}));
   EXPECT_NE(MapValue(map, "INTERN", "ValueA").find("file://"), std::string::npos);
   EXPECT_TRUE(FileExistsSafe(database_ / "DazirAzaortStore/Excel.txt"));
 }
