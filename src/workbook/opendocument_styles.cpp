@@ -22,7 +22,7 @@ int Count(const TXmlAttributes& a, std::string_view name, int fallback) {
 
 bool IsDataStyle(std::string_view name) {
   return name == "number-style" || name == "percentage-style" || name == "currency-style" || name == "date-style" ||
-         name == "time-style";
+         name == "time-style" || name == "text-style";
 }
 
 // "#,##0" and the like: `digits` zeros at least, a group separator when asked.

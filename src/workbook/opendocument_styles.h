@@ -1,7 +1,7 @@
 // The number formats of an OpenDocument spreadsheet, as Excel number format
 // codes (workbook/number_format_text.h shows them): the data styles
-// (number:number-style, percentage, currency, scientific, date and time
-// styles) and the cell styles that name them, from styles.xml and from the
+// (number:number-style, percentage, currency, scientific, date, time and
+// text styles) and the cell styles that name them, from styles.xml and from the
 // automatic styles of content.xml, fed to this handler element by element.
 //
 // What a code holds: the decimal places (and the fewer that are always

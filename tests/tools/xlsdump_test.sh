@@ -42,6 +42,14 @@ for name in lo97_formatted.xls lo_formatted.xlsx lo_formatted.ods; do
   [ "$status" -eq 0 ] || fail "$name --formatted: exit status $status"
   diff -u "$expected/lo97_formatted.txt" "$out" || fail "$name --formatted: output differs"
 done
+# The three formats of the content document agree formatted as well.
+run --formatted "$fixtures/lo97_content.xls"
+formatted_xls=$(cat "$out")
+grep -q '^B5	12,50 mm$' "$out" && grep -q '^D4	08:30$' "$out" || fail "lo97_content.xls --formatted: texts"
+for name in lo_content.xlsx lo_content.ods; do
+  run --formatted "$fixtures/$name"
+  [ "$(cat "$out")" = "$formatted_xls" ] || fail "$name --formatted differs from the .xls"
+done
 run "$fixtures/lo97_formatted.xls"
 grep -q '^A1	471$' "$out" && grep -q '^A3	0,125$' "$out" || fail "lo97_formatted.xls: plain texts"
 run --help
