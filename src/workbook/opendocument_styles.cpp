@@ -62,9 +62,13 @@ void TOpenDocumentStyles::StartElement(std::string_view name, const TXmlAttribut
   const bool isLong = a.Value("style") == "long";
   std::string part;
   if (name == "number") {
+    bool fixed = false;
+    a.Value("decimal-places", &fixed);
     const int places = Count(a, "decimal-places", 0);
-    part = IntegerCode(Count(a, "min-integer-digits", 0), a.Value("grouping") == "true") +
-           DecimalsCode(places, Count(a, "min-decimal-places", places));
+    // Without decimal places the number shows as many as it has.
+    part = fixed ? IntegerCode(Count(a, "min-integer-digits", 0), a.Value("grouping") == "true") +
+                       DecimalsCode(places, Count(a, "min-decimal-places", places))
+                 : "General";
   } else if (name == "scientific-number") {
     const int places = Count(a, "decimal-places", 0);
     part = IntegerCode(std::max(1, Count(a, "min-integer-digits", 1)), false) + DecimalsCode(places, places) + "E+" +

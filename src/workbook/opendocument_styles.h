@@ -5,7 +5,7 @@
 // automatic styles of content.xml, fed to this handler element by element.
 //
 // What a code holds: the decimal places (and the fewer that are always
-// shown), grouping, leading zeros (min-integer-digits), the exponent of
+// shown; none given: "General", LibreOffice's standard format), grouping, leading zeros (min-integer-digits), the exponent of
 // scientific numbers, "%", currency symbols and literal text; day, month
 // (as number or name), year, day of week, hours (elapsed when not truncated
 // on overflow), minutes, seconds with their decimals, AM/PM. Conditional
