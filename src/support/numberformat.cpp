@@ -35,7 +35,10 @@ Digits SignificantDigits(double value) {
   Digits d;
   for (const char* p = buffer; *p && *p != 'e'; ++p)
     if (*p >= '0' && *p <= '9') d.digits += *p;
-  d.exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+  // No exponent for a non-finite value: it shows as a zero, never past the buffer.
+  const char* exponent = std::strchr(buffer, 'e');
+  d.exponent = exponent ? std::atoi(exponent + 1) : 0;
+  if (d.digits.empty()) d.digits = "0";
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   return d;
 }
@@ -194,11 +197,15 @@ NumberSection ParseSection(std::string_view text) {
   bool seenIntegerZero = false;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    // The exponent's digits are the zeros right after "E+"; whatever ends
+    // them counts as it would anywhere, as the renderer counts it.
+    if (inExponent && c == '0') {
+      ++s.exponentDigits;
+      continue;
+    }
+    inExponent = false;
     if (IsPatternQuote(c)) {
       i = PatternLiteralAt(text, i).next - 1;
-    } else if (inExponent) {
-      if (c == '0') ++s.exponentDigits;
-      else inExponent = false;
     } else if ((c == 'E' || c == 'e') && i + 1 < text.size() && (text[i + 1] == '+' || text[i + 1] == '-')) {
       s.scientific = true;
       s.exponentPlus = text[i + 1] == '+';
@@ -264,7 +271,11 @@ std::string RenderSection(const NumberSection& s, double magnitude) {
   if (s.scientific && magnitude != 0) {
     const int integerDigits = std::max(1, s.integerPlaceholders);
     exponent = static_cast<int>(std::floor(std::log10(magnitude))) - (integerDigits - 1);
-    magnitude /= std::pow(10.0, exponent);
+    // More integer places than a double has decimal exponents: no scaling
+    // would stay finite, so the number shows unscaled.
+    const double scale = std::pow(10.0, exponent);
+    if (scale > 0 && std::isfinite(scale) && std::isfinite(magnitude / scale)) magnitude /= scale;
+    else exponent = 0;
     // Rounding may carry into one more integer digit (9,995 -> 10,00).
     if (std::round(magnitude * std::pow(10.0, s.fractionPlaceholders)) >=
         std::pow(10.0, integerDigits + s.fractionPlaceholders)) {
@@ -314,7 +325,8 @@ std::string RenderSection(const NumberSection& s, double magnitude) {
         // The first placeholder also takes the digits that have no place of their own.
         const int first = integerSeen == 0 ? 0 : integerSeen + extra;
         const int last = integerSeen + extra;
-        for (int index = std::max(first, 0); index <= last; ++index) emitIntegerDigit(index);
+        const int end = std::min(last, static_cast<int>(integer.size()) - 1);
+        for (int index = std::max(first, 0); index <= end; ++index) emitIntegerDigit(index);
         ++integerSeen;
       }
     } else if (c == '.' && !afterPoint) {

@@ -197,6 +197,7 @@ std::optional<std::string> RenderNumber(const TTokens& tokens, double value, boo
     if (isDigit(k)) digitBefore = true;
   }
   const double scaled = value * scale;
+  if (!std::isfinite(scaled)) return std::nullopt;
   const double magnitude = std::fabs(scaled);
   const bool minus = showMinus && scaled < 0;
 
