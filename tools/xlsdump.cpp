@@ -1,4 +1,4 @@
-// xlsdump FILE: prints every sheet and cell text of a workbook as the import
+// xlsdump [--formatted] FILE: prints every sheet and cell text of a workbook as the import
 // sees it (see --help). Reads through the same readers and CellText as the
 // module, with the default regional formats.
 #include <charconv>
@@ -11,12 +11,13 @@
 #include "dump_output.h"
 #include "support/text1252.h"
 #include "workbook/cell_reference.h"
+#include "workbook/number_format_text.h"
 #include "workbook/reader_choice.h"
 
 namespace {
 
 const char kHelp[] =
-    "usage: xlsdump FILE\n"
+    "usage: xlsdump [--formatted] FILE\n"
     "\n"
     "Reads the workbook FILE (BIFF2 to BIFF8, .xlsx/.xlsm, .ods or a CSV text,\n"
     "whatever its name) and prints, in UTF-8,\n"
@@ -27,6 +28,9 @@ const char kHelp[] =
     "name A..Z, AA.., row from 1, e.g. AB40), a tab and the cell's text as the\n"
     "import sees it (German formats: 1,5 and dd.mm.yyyy). In captions and texts\n"
     "backslash, tab, CR and LF are written as \\\\, \\t, \\r and \\n.\n"
+    "With --formatted a number shows as its cell's number format shows it\n"
+    "(00471 for 471 under \"00000\"), as the import's option \"Zahlen wie\n"
+    "formatiert\" does.\n"
     "\n"
     "On a load failure the reader's error text goes to standard error and the\n"
     "exit status is 1; otherwise it is 0.\n";
@@ -69,11 +73,12 @@ int main(int argc, char** argv) {
     std::fputs(kHelp, stdout);
     return 0;
   }
-  if (argc != 2) {
+  const bool formatted = argc >= 2 && std::string_view(argv[1]) == "--formatted";
+  if (argc != (formatted ? 3 : 2)) {
     std::fputs(kHelp, stderr);
     return 2;
   }
-  const std::string name = sp::Utf8ToAnsi(argv[1]);
+  const std::string name = sp::Utf8ToAnsi(argv[argc - 1]);
   std::unique_ptr<sp::TSpreadSheetFile> reader;
   try {
     reader = sp::CreateReaderFor(name);
@@ -93,7 +98,8 @@ int main(int argc, char** argv) {
     for (const sp::TSpreadSheetRow& row : sheet.Cells.Rows())
       for (const auto& entry : row.Cols().Entries()) {
         references.Write(out, entry.Column, row.Index());
-        out.CellText(entry.Value);
+        if (formatted) out.Escaped(sp::NumberFormatText(entry.Value, sheets.NumberFormat(entry.FormatIndex)));
+        else out.CellText(entry.Value);
         out.Char('\n');
       }
   }

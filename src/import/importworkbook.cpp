@@ -14,10 +14,15 @@ void TImportWorkbook::Open(const std::string& fileName, IProgress* progress) {
   std::unique_ptr<TSpreadSheetFile> reader = CreateReaderFor(fileName);
   reader->Progress = progress;
   reader->LoadFromFile(fileName);
-  texts_ = TSheetTexts(reader->Sheets());
+  texts_ = TSheetTexts(reader->Sheets(), formatted_);
   reader_ = std::move(reader);
   const auto* csv = dynamic_cast<const TCsvWorkbook*>(reader_.get());
   layoutKey_ = sp::LayoutKey(csv ? csv->LayoutText() : JoinedSheetNames());
+}
+
+void TImportWorkbook::SetFormatted(bool on) {
+  formatted_ = on;
+  if (reader_) texts_ = TSheetTexts(reader_->Sheets(), on);
 }
 
 void TImportWorkbook::Close() {

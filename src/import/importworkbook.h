@@ -34,6 +34,11 @@ class TImportWorkbook {
   void Close();
 
   bool IsOpen() const { return reader_ != nullptr; }
+  // Whether Texts() shows the numbers as their formats do (TSheetTexts);
+  // off at first. Switching re-makes the texts of the open workbook, so
+  // views built on Texts() must be re-made too.
+  bool Formatted() const { return formatted_; }
+  void SetFormatted(bool on);
   // No sheets while none is open.
   const TSheetTexts& Texts() const { return texts_; }
   // The sheet captions joined in workbook order, without separator.
@@ -46,6 +51,7 @@ class TImportWorkbook {
  private:
   std::unique_ptr<TSpreadSheetFile> reader_;
   TSheetTexts texts_;
+  bool formatted_ = false;
   std::string layoutKey_;
 };
 

@@ -2,11 +2,12 @@
 
 #include "support/text1252.h"
 #include "workbook/cell_text.h"
+#include "workbook/number_format_text.h"
 #include "workbook/spreadsheet.h"
 
 namespace sp {
 
-TSheetTexts::TSheetTexts(const TSpreadSheets& sheets) : sheets_(&sheets) {
+TSheetTexts::TSheetTexts(const TSpreadSheets& sheets, bool formatted) : sheets_(&sheets), formatted_(formatted) {
   captions_.reserve(static_cast<size_t>(sheets.Count()));
   for (int32_t i = 0; i < sheets.Count(); ++i) captions_.push_back(Utf16ToAnsi(sheets.Sheet(i).Caption));
 }
@@ -19,7 +20,9 @@ std::string TSheetTexts::CellText(int32_t sheet, int32_t column, int32_t row) co
   const TSpreadSheetCells& cells = sheets_->Sheet(sheet).Cells;
   if (column < 0 || row < 0 || column >= cells.ColCount() || row >= cells.RowCount()) return {};
   const TSMICell* cell = cells.Cell(column, row);
-  return cell ? sp::CellText(cell->Value) : std::string();
+  if (!cell) return {};
+  if (formatted_) return NumberFormatText(cell->Value, sheets_->NumberFormat(cell->FormatIndex));
+  return sp::CellText(cell->Value);
 }
 
 }  // namespace sp

@@ -1,6 +1,8 @@
 // The cell texts of an open workbook's sheets, exactly as the preview grids
-// show them and the import rules see them (CellText in the regional formats
-// in force). Reads the workbook's cell store, which must outlive this object
+// show them and the import rules see them, in the regional formats in force:
+// CellText, or, when made Formatted, each cell's text as its own number
+// format shows it (NumberFormatText with the workbook's format of the cell;
+// a cell without one keeps its CellText). Reads the workbook's cell store, which must outlive this object
 // and stay unchanged while it is used; nothing is copied but the captions.
 // Not thread-safe: the store orders its cells lazily on reads.
 #pragma once
@@ -17,7 +19,9 @@ class TSheetTexts {
  public:
   // No workbook open: no sheets.
   TSheetTexts() = default;
-  explicit TSheetTexts(const TSpreadSheets& sheets);
+  explicit TSheetTexts(const TSpreadSheets& sheets, bool formatted = false);
+
+  bool Formatted() const { return formatted_; }
 
   int32_t SheetCount() const { return static_cast<int32_t>(captions_.size()); }
   // REQUIRES for all below: 0 <= sheet < SheetCount().
@@ -31,6 +35,7 @@ class TSheetTexts {
 
  private:
   const TSpreadSheets* sheets_ = nullptr;
+  bool formatted_ = false;
   std::vector<std::string> captions_;
 };
 

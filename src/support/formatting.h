@@ -56,6 +56,8 @@ double TextToFloatOr(std::string_view text, double fallback);
 // integer part turns on thousands grouping, "E+"/"E-" exponent form, text in
 // single or double quotes and other characters copied, ";" separates the
 // positive, negative and zero sections. An empty pattern gives FloatToText.
+// The digits shown are the value's 15 significant digits rounded half away
+// from zero (2,5 with "0" gives "3").
 std::string FormatFloat(std::string_view pattern, double value);
 
 // The calendar runs from 01.01.0001 to 31.12.9999. Outside it (and for NaN)

@@ -35,7 +35,10 @@ Digits SignificantDigits(double value) {
   Digits d;
   for (const char* p = buffer; *p && *p != 'e'; ++p)
     if (*p >= '0' && *p <= '9') d.digits += *p;
-  d.exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+  // No exponent for a non-finite value: it shows as a zero, never past the buffer.
+  const char* exponent = std::strchr(buffer, 'e');
+  d.exponent = exponent ? std::atoi(exponent + 1) : 0;
+  if (d.digits.empty()) d.digits = "0";
   while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
   return d;
 }
@@ -194,11 +197,15 @@ NumberSection ParseSection(std::string_view text) {
   bool seenIntegerZero = false;
   for (size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
+    // The exponent's digits are the zeros right after "E+"; whatever ends
+    // them counts as it would anywhere, as the renderer counts it.
+    if (inExponent && c == '0') {
+      ++s.exponentDigits;
+      continue;
+    }
+    inExponent = false;
     if (IsPatternQuote(c)) {
       i = PatternLiteralAt(text, i).next - 1;
-    } else if (inExponent) {
-      if (c == '0') ++s.exponentDigits;
-      else inExponent = false;
     } else if ((c == 'E' || c == 'e') && i + 1 < text.size() && (text[i + 1] == '+' || text[i + 1] == '-')) {
       s.scientific = true;
       s.exponentPlus = text[i + 1] == '+';
@@ -222,6 +229,41 @@ NumberSection ParseSection(std::string_view text) {
   return s;
 }
 
+// The digits of `magnitude` (>= 0) with `decimals` places: its 15
+// significant digits rounded half away from zero, as a reader of the
+// decimal expects (2,5 gives 3, and 1,005 gives 1,01 though its double lies
+// just below). `integer` is at least "0".
+void RoundedDigits(double magnitude, int decimals, std::string& integer, std::string& fraction) {
+  Digits d = SignificantDigits(magnitude);
+  if (magnitude == 0) d = {"0", 0};
+  // Position of the first digit not kept, counted in d.digits.
+  const int kept = d.exponent + 1 + decimals;
+  if (kept < static_cast<int>(d.digits.size())) {
+    const bool up = kept >= 0 && d.digits[static_cast<size_t>(kept)] >= '5';
+    d.digits.resize(static_cast<size_t>(std::max(kept, 0)));
+    if (up) {
+      int at = kept - 1;
+      for (; at >= 0 && d.digits[static_cast<size_t>(at)] == '9'; --at) d.digits[static_cast<size_t>(at)] = '0';
+      if (at >= 0) {
+        ++d.digits[static_cast<size_t>(at)];
+      } else {
+        d.digits.insert(0, 1, '1');
+        ++d.exponent;
+      }
+    }
+    if (d.digits.empty()) d = {"0", 0};
+  }
+  // d.digits[0] stands at 10^exponent.
+  const int integerDigits = d.exponent + 1;
+  integer.clear();
+  fraction.clear();
+  for (int place = std::max(integerDigits, 1) - 1; place >= -decimals; --place) {
+    const int index = d.exponent - place;
+    const char digit = index >= 0 && index < static_cast<int>(d.digits.size()) ? d.digits[static_cast<size_t>(index)] : '0';
+    (place >= 0 ? integer : fraction) += digit;
+  }
+}
+
 // Renders |value| with one section; the sign is the caller's business.
 std::string RenderSection(const NumberSection& s, double magnitude) {
   const TFormatSettings& fs = FormatSettings();
@@ -229,7 +271,11 @@ std::string RenderSection(const NumberSection& s, double magnitude) {
   if (s.scientific && magnitude != 0) {
     const int integerDigits = std::max(1, s.integerPlaceholders);
     exponent = static_cast<int>(std::floor(std::log10(magnitude))) - (integerDigits - 1);
-    magnitude /= std::pow(10.0, exponent);
+    // More integer places than a double has decimal exponents: no scaling
+    // would stay finite, so the number shows unscaled.
+    const double scale = std::pow(10.0, exponent);
+    if (scale > 0 && std::isfinite(scale) && std::isfinite(magnitude / scale)) magnitude /= scale;
+    else exponent = 0;
     // Rounding may carry into one more integer digit (9,995 -> 10,00).
     if (std::round(magnitude * std::pow(10.0, s.fractionPlaceholders)) >=
         std::pow(10.0, integerDigits + s.fractionPlaceholders)) {
@@ -237,11 +283,8 @@ std::string RenderSection(const NumberSection& s, double magnitude) {
       ++exponent;
     }
   }
-  std::string fixed(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", s.fractionPlaceholders, magnitude)), '\0');
-  std::snprintf(fixed.data(), fixed.size() + 1, "%.*f", s.fractionPlaceholders, magnitude);
-  const size_t point = fixed.find('.');
-  std::string integer = fixed.substr(0, point);
-  std::string fraction = point == std::string::npos ? std::string() : fixed.substr(point + 1);
+  std::string integer, fraction;
+  RoundedDigits(magnitude, s.fractionPlaceholders, integer, fraction);
   while (static_cast<int>(fraction.size()) > s.lastFractionZero && !fraction.empty() && fraction.back() == '0')
     fraction.pop_back();
   if (integer == "0") integer.clear();
@@ -282,7 +325,8 @@ std::string RenderSection(const NumberSection& s, double magnitude) {
         // The first placeholder also takes the digits that have no place of their own.
         const int first = integerSeen == 0 ? 0 : integerSeen + extra;
         const int last = integerSeen + extra;
-        for (int index = std::max(first, 0); index <= last; ++index) emitIntegerDigit(index);
+        const int end = std::min(last, static_cast<int>(integer.size()) - 1);
+        for (int index = std::max(first, 0); index <= end; ++index) emitIntegerDigit(index);
         ++integerSeen;
       }
     } else if (c == '.' && !afterPoint) {

@@ -1,9 +1,11 @@
 #include "workbook/msexcel.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "workbook/compound_file.h"
 #include "workbook/little_endian.h"
+#include "support/formatting.h"
 #include "support/text1252.h"
 #include "workbook/biff_records.h"
 #include "workbook/number_format_kind.h"
@@ -62,14 +64,34 @@ void TCustomMSExcel::SetFormat(int32_t index, std::u16string text) {
   format.Text = std::move(text);
 }
 
-bool TCustomMSExcel::IsDateFormat(int32_t formatIndex) const {
-  if (formatIndex < 0) return false;
+const TNumberFormat* TCustomMSExcel::NumberFormatOf(int32_t formatIndex) const {
+  if (formatIndex < 0) return nullptr;
   int32_t numberFormat = formatIndex;
   if (static_cast<size_t>(formatIndex) < xfList_.size()) {
     numberFormat = xfList_[static_cast<size_t>(formatIndex)].NumberFormatIndex;
-    if (numberFormat <= 0) return false;
+    if (numberFormat <= 0) return nullptr;
   }
-  return static_cast<size_t>(numberFormat) < formatTable_.size() && formatTable_[static_cast<size_t>(numberFormat)].IsDate;
+  return static_cast<size_t>(numberFormat) < formatTable_.size() ? &formatTable_[static_cast<size_t>(numberFormat)]
+                                                                  : nullptr;
+}
+
+bool TCustomMSExcel::IsDateFormat(int32_t formatIndex) const {
+  const TNumberFormat* format = NumberFormatOf(formatIndex);
+  return format && format->IsDate;
+}
+
+void TCustomMSExcel::PublishNumberFormats() {
+  const std::string& shortDate = FormatSettings().ShortDateFormat;
+  std::vector<std::string> codes(std::max(xfList_.size(), formatTable_.size()));
+  for (size_t index = 0; index < codes.size(); ++index) {
+    const TNumberFormat* format = NumberFormatOf(static_cast<int32_t>(index));
+    if (!format) continue;
+    // Excel shows these two in the system's short date, whatever they say.
+    if (format == &formatTable_[14]) codes[index] = shortDate;
+    else if (format == &formatTable_[22]) codes[index] = shortDate + " hh:mm";
+    else codes[index] = Utf16ToAnsi(format->Text);
+  }
+  Sheets().SetNumberFormats(std::move(codes));
 }
 
 double TCustomMSExcel::DateTimeSerial(double serial) const {

@@ -67,8 +67,15 @@ class TCustomMSExcel : public TSpreadSheetFile {
 
  protected:
   void SetFormat(int32_t index, std::u16string text);
-  // Whether a number with this XF index is a date-time (see biff.md).
+  // The number-format entry of the cells with this XF index (for an index
+  // beyond the XF list, the entry of that number; see biff.md); nullptr for
+  // none and for format 0, "General".
+  const TNumberFormat* NumberFormatOf(int32_t formatIndex) const;
+  // Whether a number with this XF index is a date-time.
   bool IsDateFormat(int32_t formatIndex) const;
+  // One code per XF index, and beyond the XF list per number format; the
+  // built-in short date (14, 22) in the regional short date.
+  void PublishNumberFormats() override;
   // A date-time serial of this workbook as a day count of the 1900 system.
   double DateTimeSerial(double serial) const;
   // The horizontal alignment of the XF entry `formatIndex` (left when none).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/text1252.h"
+#include "workbook/opendocument_styles.h"
 #include "workbook/xml_stream.h"
 #include "workbook/xml_values.h"
 #include "workbook/zip_archive.h"
@@ -26,11 +27,12 @@ int64_t RepeatCount(std::string_view text) {
 
 class TOpenDocumentSheets::TContentPart : public TXmlHandler {
  public:
-  explicit TContentPart(TOpenDocumentSheets& reader) : reader_(reader) {}
+  TContentPart(TOpenDocumentSheets& reader, TOpenDocumentStyles& styles) : reader_(reader), styles_(styles) {}
 
   void StartElement(std::string_view name, const TXmlAttributes& a) override;
   void EndElement(std::string_view name) override;
   void Text(std::string_view text) override {
+    if (styleDepth_ > 0) styles_.Text(text);
     if (paragraphDepth_ > 0 && inCell_ && !inAnnotation_) text_.append(text);
   }
 
@@ -38,6 +40,7 @@ class TOpenDocumentSheets::TContentPart : public TXmlHandler {
   struct TBufferedCell {
     int32_t column;
     int64_t repeat;
+    int32_t formatIndex;
     TCellValue value;
   };
   void StartCell(const TXmlAttributes& a);
@@ -45,6 +48,10 @@ class TOpenDocumentSheets::TContentPart : public TXmlHandler {
   void EndRow();
 
   TOpenDocumentSheets& reader_;
+  TOpenDocumentStyles& styles_;
+  int32_t styleDepth_ = 0;  // inside the automatic styles
+  // The format index of the column's default cell style, by column.
+  std::vector<int32_t> columnFormats_;
   int32_t sheetIndex_ = -1;
   bool reading_ = false;  // in a table that is read (not skipped)
   int32_t tableDepth_ = 0;
@@ -59,12 +66,18 @@ class TOpenDocumentSheets::TContentPart : public TXmlHandler {
   int64_t cellRepeat_ = 1;
   TCellValue typedValue_;
   bool typed_ = false;
+  int32_t formatIndex_ = -1;
   int32_t paragraphDepth_ = 0;
   int32_t paragraphs_ = 0;
   std::string text_;
 };
 
 void TOpenDocumentSheets::TContentPart::StartElement(std::string_view name, const TXmlAttributes& a) {
+  if (styleDepth_ > 0 || name == "automatic-styles") {
+    ++styleDepth_;
+    styles_.StartElement(name, a);
+    return;
+  }
   if (name == "table") {
     // Tables inside a table (in shapes) are not sheets.
     if (tableDepth_++ > 0) return;
@@ -73,6 +86,7 @@ void TOpenDocumentSheets::TContentPart::StartElement(std::string_view name, cons
     if (reader_.OnSheet) reader_.OnSheet(reader_, Utf8ToUtf16(a.Value("name")), sheetIndex_, skip);
     reading_ = !skip;
     row_ = 0;
+    columnFormats_.clear();
     return;
   }
   if (!reading_ || tableDepth_ != 1) return;
@@ -91,6 +105,10 @@ void TOpenDocumentSheets::TContentPart::StartElement(std::string_view name, cons
     }
   } else if (name == "table-cell" || name == "covered-table-cell") {
     StartCell(a);
+  } else if (name == "table-column") {
+    const size_t repeat = static_cast<size_t>(
+        std::min<int64_t>(RepeatCount(a.Value("number-columns-repeated")), kMaxSheetColumns - columnFormats_.size()));
+    columnFormats_.insert(columnFormats_.end(), repeat, styles_.FormatIndexOf(a.Value("default-cell-style-name")));
   } else if (name == "table-row") {
     rowRepeat_ = RepeatCount(a.Value("number-rows-repeated"));
     column_ = 0;
@@ -99,6 +117,11 @@ void TOpenDocumentSheets::TContentPart::StartElement(std::string_view name, cons
 }
 
 void TOpenDocumentSheets::TContentPart::EndElement(std::string_view name) {
+  if (styleDepth_ > 0) {
+    --styleDepth_;
+    styles_.EndElement(name);
+    return;
+  }
   if (name == "table") {
     if (--tableDepth_ == 0) reading_ = false;
     return;
@@ -117,6 +140,10 @@ void TOpenDocumentSheets::TContentPart::StartCell(const TXmlAttributes& a) {
   text_.clear();
   typed_ = false;
   typedValue_ = TCellValue();
+  bool styled = false;
+  const std::string_view style = a.Value("style-name", &styled);
+  if (styled) formatIndex_ = styles_.FormatIndexOf(style);
+  else formatIndex_ = column_ < static_cast<int64_t>(columnFormats_.size()) ? columnFormats_[static_cast<size_t>(column_)] : -1;
   // LibreOffice adds its own value type (calcext), "error" for error values,
   // whose text is then in the paragraphs.
   const std::string_view type = a.Value(kOffice, "value-type");
@@ -149,7 +176,7 @@ void TOpenDocumentSheets::TContentPart::EndCell() {
   TCellValue value = typed_ ? typedValue_ : !text_.empty() ? TCellValue::Text(Utf8ToUtf16(text_)) : TCellValue();
   if (column_ < kMaxSheetColumns && (!value.IsNull() || reader_.LoadNULLs)) {
     const int64_t repeat = std::min<int64_t>(cellRepeat_, kMaxSheetColumns - column_);
-    rowCells_.push_back({static_cast<int32_t>(column_), repeat, std::move(value)});
+    rowCells_.push_back({static_cast<int32_t>(column_), repeat, formatIndex_, std::move(value)});
   }
   column_ = std::min<int64_t>(column_ + cellRepeat_, kMaxSheetColumns);
 }
@@ -168,11 +195,16 @@ void TOpenDocumentSheets::TContentPart::EndRow() {
       for (const TBufferedCell& cell : rowCells_)
         for (int64_t c = cell.column; c < cell.column + cell.repeat; ++c)
           if (reader_.OnCellValue)
-            reader_.OnCellValue(reader_, sheetIndex_, static_cast<int32_t>(r), static_cast<int32_t>(c), -1, cell.value,
+            reader_.OnCellValue(reader_, sheetIndex_, static_cast<int32_t>(r), static_cast<int32_t>(c), cell.formatIndex, cell.value,
                                 taLeftJustify);
   }
   row_ = std::min<int64_t>(row_ + rowRepeat_, kMaxSheetRows);
   rowCells_.clear();
+}
+
+void TOpenDocumentSheets::PublishNumberFormats() {
+  Sheets().SetNumberFormats(std::move(numberFormats_));
+  numberFormats_.clear();
 }
 
 void TOpenDocumentSheets::ReadFile(const std::string& name) {
@@ -187,7 +219,19 @@ void TOpenDocumentSheets::ReadStream(TStream& stream) {
 }
 
 void TOpenDocumentSheets::ReadArchive(TZipArchive& archive) {
-  TContentPart content(*this);
+  TOpenDocumentStyles styles;
+  // The number formats are handed over however the reading ends.
+  struct THandOver {
+    TOpenDocumentStyles& styles;
+    std::vector<std::string>& formats;
+    ~THandOver() { formats.swap(styles.Codes()); }
+  } handOver{styles, numberFormats_};
+  if (archive.Contains("styles.xml")) {
+    TXmlStream xml(styles, "styles.xml");
+    archive.ReadPart("styles.xml", [&](std::string_view piece) { xml.Feed(piece); });
+    xml.Finish();
+  }
+  TContentPart content(*this, styles);
   TXmlStream xml(content, "content.xml");
   archive.ReadPart("content.xml", [&](std::string_view piece) { xml.Feed(piece); });
   xml.Finish();

@@ -5,7 +5,9 @@
 // paragraphs joined with line breaks, "text:s" as its count of spaces,
 // "text:tab" and "text:line-break" as tab and line break. Repeated rows and
 // columns are expanded; covered cells (the hidden part of merged cells) are
-// read like any cell, since they may still hold a value. FormatIndex is -1.
+// read like any cell, since they may still hold a value. FormatIndex indexes
+// the number formats of the cell's style (or its column's default style;
+// workbook/opendocument_styles.h), -1 for none.
 //
 // The file is untrusted: the zip container's limits are TZipArchive's, XML
 // with a document type is refused; cells beyond 16,384 columns or 1,048,576
@@ -17,6 +19,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "workbook/spreadsheet_file.h"
 
@@ -31,10 +34,13 @@ class TOpenDocumentSheets : public TSpreadSheetFile {
  protected:
   void ReadFile(const std::string& name) override;
   void ReadStream(TStream& stream) override;
+  void PublishNumberFormats() override;
 
  private:
   class TContentPart;
   void ReadArchive(TZipArchive& archive);
+
+  std::vector<std::string> numberFormats_;  // from the last read, until published
 };
 
 }  // namespace sp

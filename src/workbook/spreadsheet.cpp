@@ -18,6 +18,16 @@ TSpreadSheet& TSpreadSheets::Items(int32_t index) {
   return *sheets_[static_cast<size_t>(index)];
 }
 
+void TSpreadSheets::Clear() {
+  sheets_.clear();
+  numberFormats_.clear();
+}
+
+std::string_view TSpreadSheets::NumberFormat(int32_t formatIndex) const {
+  if (formatIndex < 0 || static_cast<size_t>(formatIndex) >= numberFormats_.size()) return {};
+  return numberFormats_[static_cast<size_t>(formatIndex)];
+}
+
 void TSpreadSheets::Delete(int32_t index) {
   if (index < 0 || index >= Count()) throw EStringListError("List index out of bounds (" + std::to_string(index) + ")");
   sheets_.erase(sheets_.begin() + index);

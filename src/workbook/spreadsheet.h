@@ -1,12 +1,14 @@
 // Sheets of a workbook as read into memory: each a caption, a cell store and
 // the column widths its reader reported, kept in the order the reader
-// announced them. TSpreadSheets owns its sheets; a sheet reference stays
+// announced them, and the workbook's number formats, which its cells name by
+// their FormatIndex. TSpreadSheets owns its sheets; a sheet reference stays
 // valid until that sheet is deleted or the list cleared. Not thread-safe.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "workbook/spreadsheet_cells.h"
@@ -33,10 +35,19 @@ class TSpreadSheets {
   const TSpreadSheet& Sheet(int32_t index) const { return *sheets_[static_cast<size_t>(index)]; }
   // Raises EStringListError for an index outside the list.
   void Delete(int32_t index);
-  void Clear() { sheets_.clear(); }
+  // Drops the sheets and the number formats.
+  void Clear();
+
+  // The Excel number format code (Windows-1252) of the cells whose
+  // FormatIndex is `formatIndex`; "" when the reader gave that index none.
+  // One table per workbook, so a cell costs nothing for its format.
+  std::string_view NumberFormat(int32_t formatIndex) const;
+  // Index = FormatIndex.
+  void SetNumberFormats(std::vector<std::string> codes) { numberFormats_ = std::move(codes); }
 
  private:
   std::vector<std::unique_ptr<TSpreadSheet>> sheets_;
+  std::vector<std::string> numberFormats_;
 };
 
 // The rectangle of cells the default cell handler stores. Only LastRow and

@@ -54,12 +54,24 @@ void TSpreadSheetFile::LoadFromFile(const std::string& name) {
   if (!FileExistsSafe(trimmed)) throw ESpreadSheetError("File is not exists.");
   FileName = trimmed;
   Reset();
-  ReadFile(trimmed);
+  ReadThenPublish([&] { ReadFile(trimmed); });
 }
 
 void TSpreadSheetFile::LoadFromStream(TStream& stream) {
   Reset();
-  ReadStream(stream);
+  ReadThenPublish([&] { ReadStream(stream); });
+}
+
+template <typename Read>
+void TSpreadSheetFile::ReadThenPublish(Read read) {
+  try {
+    read();
+  } catch (...) {
+    // The cells read until the failure stay, and so do their formats.
+    PublishNumberFormats();
+    throw;
+  }
+  PublishNumberFormats();
 }
 
 int TSpreadSheetFile::OpenForReading(const std::string& name) {

@@ -105,11 +105,18 @@ class TSpreadSheetFile : public TCustomSpreadSheetFile {
   // The reader's part of a load, after the checks and Reset().
   virtual void ReadFile(const std::string& name) = 0;
   virtual void ReadStream(TStream& stream) = 0;
+  // After the reader's part, also when it failed: hands the number formats
+  // read to Sheets().SetNumberFormats. Readers without formats leave it.
+  virtual void PublishNumberFormats() {}
   // Opens the named file for reading; the caller owns the descriptor. Raises
   // EFOpenError "Cannot open file "<name>". <reason>" when it cannot.
   static int OpenForReading(const std::string& name);
 
  private:
+  // Runs the reader's part, then PublishNumberFormats.
+  template <typename Read>
+  void ReadThenPublish(Read read);
+
   TSpreadSheets sheets_;
 };
 

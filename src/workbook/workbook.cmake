@@ -12,6 +12,7 @@ sheetpull_core_library(sp_workbook
     cell_text.cpp
     cell_reference.cpp
     number_format_kind.cpp
+    number_format_text.cpp
     wide_strings.cpp
     cell_arena.cpp
     spreadsheet_cells.cpp
@@ -25,6 +26,7 @@ sheetpull_core_library(sp_workbook
     xml_stream.cpp
     xml_values.cpp
     msexcelx.cpp
+    opendocument_styles.cpp
     opendocument_sheets.cpp
     csvworkbook.cpp
     reader_choice.cpp

@@ -21,6 +21,7 @@
 #include "platform/clock.h"
 #include "platform/dispatcher.h"
 #include "support/files.h"
+#include "support/settings.h"
 #include "support/text1252.h"
 #include "support/ui/celleditor.h"
 #include "support/ui/messagebox.h"
@@ -44,6 +45,7 @@ using sp::testing::THostSection;
 using sp::testing::TImportOrder;
 
 constexpr int32_t kHostWindow = 5;
+constexpr const char* kFormattedKey = "_DAZIRAZAORTDLL.Formatted";
 
 // Three sheets "Übersicht" (40 x 256), "Preisänderung" (3 x 2), "Leer".
 std::string FixtureWorkbook() { return std::string(WORKBOOK_FIXTURES) + "/sheetjs_biff8.xls"; }
@@ -60,6 +62,8 @@ class ImportFormTest : public ::testing::Test {
     ::setenv("ORV_COMMON_DOCUMENTS", documents_.Path().c_str(), 1);
     TPipeClientConnect::SetRelayProgram(runtime_ / "no-relay");
     InstallDispatcher(&dispatcher_);
+    // The option lives beside the test program; each test starts without it.
+    WriteUserModeInteger(kFormattedKey, 0, ProgramFolder());
     form = std::make_unique<TFFunction1>(TModuleArguments{kHostWindow, 2, "/opt/module", -1});
     form->ImportSession().SetArticles(std::make_unique<TArticlesInMemory>());
     form->show();
@@ -95,6 +99,15 @@ class ImportFormTest : public ::testing::Test {
     TImportOrder order;
     order.ConnectPath = ExcludeBackslash(database_.Path());
     return order;
+  }
+  // "Bezeichnung1" of each line the transfer wrote into the section.
+  std::vector<std::string> WrittenDescriptions(TMemTable& map) const {
+    if (!map.Locate("Ident", "DATA")) return {};
+    TMemoryStream data(map.FieldByName("ValueA").AsString());
+    const int description = form->DataGridOrder->Data().IndexOfField("Bezeichnung1");
+    std::vector<std::string> texts;
+    for (const TOrderLine& line : ReadOrderLines(data)) texts.push_back(line.Cells[description]);
+    return texts;
   }
   TDataGridData& Rules() { return form->DG->Data(); }
   const std::string& Rule(const char* field, int row) { return Rules().Cell(Rules().IndexOfField(field), row); }
@@ -297,6 +310,50 @@ TEST_F(ImportFormTest, AnXlsxOpensLikeAnXls) {
   EXPECT_EQ(grid->model()->columnCount(), 256);
 }
 
+// "Zahlen wie formatiert": off at first; on, the preview shows 471 as its
+// format "00000" does, the setting is kept, and the transfer takes 00471.
+TEST_F(ImportFormTest, FormattedNumbersInPreviewAndTransfer) {
+  Receive(Order());
+  OpenThroughDialog(std::string(WORKBOOK_FIXTURES) + "/lo97_formatted.xls");
+  EXPECT_EQ(form->cbFormatted->text(), Q("Zahlen wie formatiert"));
+  EXPECT_EQ(form->cbFormatted->parentWidget(), form->TabSheet2);
+  ASSERT_FALSE(form->cbFormatted->isChecked());
+  ASSERT_NE(form->SheetGrid(0), nullptr);
+  EXPECT_EQ(form->SheetGrid(0)->model()->index(0, 0).data().toString(), QStringLiteral("471"));
+  EXPECT_EQ(form->SheetGrid(0)->model()->index(1, 0).data().toString(), QStringLiteral("1234,5"));
+
+  form->PageControl2->setCurrentWidget(form->TabSheet2);
+  ASSERT_TRUE(form->cbFormatted->isVisible());
+  // On its box: the check box stretches across the tab, its middle is empty.
+  QTest::mouseClick(form->cbFormatted, Qt::LeftButton, {}, QPoint(6, form->cbFormatted->height() / 2));
+  ASSERT_TRUE(form->cbFormatted->isChecked());
+  EXPECT_EQ(ReadUserModeInteger(kFormattedKey, 0, ProgramFolder()), 1);
+  ASSERT_EQ(form->PageControl1->count(), 1);
+  ASSERT_NE(form->SheetGrid(0), nullptr);
+  EXPECT_EQ(form->SheetGrid(0)->model()->index(0, 0).data().toString(), QStringLiteral("00471"));
+  EXPECT_EQ(form->SheetGrid(0)->model()->index(1, 0).data().toString(), QStringLiteral("1.234,50"));
+
+  SetRule("sheet", 1, "Formate");
+  SetRule("za", 1, "1");
+  SetRule("ze", 1, "2");
+  SetRule("colbz1", 1, "A");
+  form->DG->setFocus();
+  QTest::keyClick(form->DG, Qt::Key_F3);
+  TMemTable map = section.Read();
+  EXPECT_EQ(WrittenDescriptions(map), (std::vector<std::string>{"00471", "1.234,50"}));
+}
+
+// Switched off again, the preview shows the plain texts once more.
+TEST_F(ImportFormTest, FormattedOffRestoresThePlainTexts) {
+  Receive(Order());
+  OpenThroughDialog(std::string(WORKBOOK_FIXTURES) + "/lo97_formatted.xls");
+  form->cbFormatted->setChecked(true);
+  form->cbFormatted->setChecked(false);
+  EXPECT_EQ(ReadUserModeInteger(kFormattedKey, 1, ProgramFolder()), 0);
+  ASSERT_NE(form->SheetGrid(0), nullptr);
+  EXPECT_EQ(form->SheetGrid(0)->model()->index(0, 0).data().toString(), QStringLiteral("471"));
+}
+
 TEST_F(ImportFormTest, F3WithoutLinesKeepsTheFormAndTheOrder) {
   Receive(Order());
   std::string shown;
@@ -327,13 +384,7 @@ TEST_F(ImportFormTest, F3TransfersSavesAndCloses) {
   EXPECT_FALSE(form->isVisible());
   TMemTable map = section.Read();
   EXPECT_EQ(MapValue(map, "ACTION", "ValueB"), "WRITE");
-  ASSERT_TRUE(map.Locate("Ident", "DATA"));
-  TMemoryStream data(map.FieldByName("ValueA").AsString());
-  const std::vector<TOrderLine> lines = ReadOrderLines(data);
-  ASSERT_EQ(lines.size(), 2u);
-  const int description = form->DataGridOrder->Data().IndexOfField("Bezeichnung1");
-  EXPECT_EQ(lines[0].Cells[description], Ansi("Äpfel"));
-  EXPECT_EQ(lines[1].Cells[description], Ansi("Öl\tund Essig"));
+  EXPECT_EQ(WrittenDescriptions(map), (std::vector<std::string>{Ansi("Äpfel"), Ansi("Öl\tund Essig")}));
   EXPECT_NE(MapValue(map, "INTERN", "ValueA").find("file://"), std::string::npos);
   EXPECT_TRUE(FileExistsSafe(database_ / "DazirAzaortStore/Excel.txt"));
 }

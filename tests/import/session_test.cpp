@@ -13,6 +13,7 @@
 #include "datagrid/griddata.h"
 #include "frame/orderlines.h"
 #include "import/articletable.h"
+#include "import/importworkbook.h"
 #include "import/layoutkey.h"
 #include "import/rulegrid.h"
 #include "import/rulesstore.h"
@@ -192,6 +193,27 @@ TEST_F(ImportSessionTest, OpeningAWorkbookListsItsSheetsAndKeysItsLayout) {
   EXPECT_FALSE(session.Workbook().IsOpen());
   EXPECT_TRUE(session.Workbook().LayoutKey().empty());
   EXPECT_TRUE(sheet->PickList.empty());
+}
+
+// The option holds across opens and closes; switching it re-makes the texts
+// of the open workbook, nothing else of it.
+TEST(ImportWorkbook, FormattedTextsFollowTheOption) {
+  TImportWorkbook workbook;
+  EXPECT_FALSE(workbook.Formatted());
+  workbook.SetFormatted(true);
+  workbook.Open(std::string(WORKBOOK_FIXTURES) + "/lo_formatted.xlsx");
+  EXPECT_EQ(workbook.Texts().CellText(0, 0, 0), "00471");
+  EXPECT_EQ(workbook.Texts().CellText(0, 0, 2), "13%");
+  const std::string layoutKey = workbook.LayoutKey();
+  workbook.SetFormatted(false);
+  EXPECT_EQ(workbook.Texts().CellText(0, 0, 0), "471");
+  EXPECT_EQ(workbook.Texts().CellText(0, 0, 2), "0,125");
+  EXPECT_EQ(workbook.Texts().CellText(0, 1, 0), "00471");  // a text stays as written
+  EXPECT_EQ(workbook.LayoutKey(), layoutKey);
+  workbook.SetFormatted(true);
+  workbook.Close();
+  EXPECT_TRUE(workbook.Formatted());
+  EXPECT_EQ(workbook.Texts().SheetCount(), 0);
 }
 
 TEST_F(ImportSessionTest, TransferWithoutLinesKeepsTheOrderAsItWas) {

@@ -158,10 +158,18 @@ TEST_F(Formatting, FormatFloatPatterns) {
       {"##.00 '%'", 16, "16,00 %"},
       {"##.0 '%'", 8, "8,0 %"},
       {"0", 2.6, "3"},
+      {"0", 2.5, "3"},
+      {"0", 0.5, "1"},
+      {"0.00", 1.005, "1,01"},
+      {"0.00", 0.004, "0,00"},
+      {"0.00", 9.996, "10,00"},
+      {"0", 123456789012345678.0, "123456789012346000"},
       {"#", 0, ""},
       {".00", 12.5, "12,50"},
       {"0.00E+00", 12345, "1,23E+04"},
       {"0.0E-0", 0.00012, "1,2E-4"},
+      {"0E-0#", 1234.5, "1E22"},  // a placeholder after the exponent's zeros is an integer place
+      {"0E+0%00", 1234.5, "1E+1%23"},
       {"0.00;(0.00);'null'", -3.5, "(3,50)"},
       {"0.00;(0.00);'null'", 0, "null"},
       {"0.00;;'null'", -1, "-1,00"},
@@ -170,6 +178,14 @@ TEST_F(Formatting, FormatFloatPatterns) {
       {"", 1.5, "1,5"},
   };
   for (const auto& c : cases) EXPECT_EQ(FormatFloat(c.pattern, c.value), c.text) << c.pattern << " " << c.value;
+}
+
+// More integer places than any double has: the number shows unscaled
+// (fuzz finding: the scaling overflowed to infinity).
+TEST_F(Formatting, FormatFloatWithMoreExponentPlacesThanADouble) {
+  const std::string zeros(400, '0');
+  EXPECT_EQ(FormatFloat(zeros + "E+0", 1e-300), zeros + "E+0");
+  EXPECT_EQ(FormatFloat("0.0E+0", 1e-300), "1,0E-300");
 }
 
 TEST_F(Formatting, SwissSeparatorsGiveApostropheGrouping) {

@@ -35,10 +35,29 @@ for name in lo_content.xlsx lo_content.ods; do
 done
 run "$fixtures/lo_content_utf8.csv"
 [ "$status" -eq 0 ] && grep -q '^# sheet 0 "lo_content_utf8" 40x256$' "$out" || fail "csv: status $status or output"
+# --formatted: each number as its format shows it, in all three formats;
+# without it, the plain texts.
+for name in lo97_formatted.xls lo_formatted.xlsx lo_formatted.ods; do
+  run --formatted "$fixtures/$name"
+  [ "$status" -eq 0 ] || fail "$name --formatted: exit status $status"
+  diff -u "$expected/lo97_formatted.txt" "$out" || fail "$name --formatted: output differs"
+done
+# The three formats of the content document agree formatted as well.
+run --formatted "$fixtures/lo97_content.xls"
+formatted_xls=$(cat "$out")
+grep -q '^B5	12,50 mm$' "$out" && grep -q '^D4	08:30$' "$out" || fail "lo97_content.xls --formatted: texts"
+for name in lo_content.xlsx lo_content.ods; do
+  run --formatted "$fixtures/$name"
+  [ "$(cat "$out")" = "$formatted_xls" ] || fail "$name --formatted differs from the .xls"
+done
+run "$fixtures/lo97_formatted.xls"
+grep -q '^A1	471$' "$out" && grep -q '^A3	0,125$' "$out" || fail "lo97_formatted.xls: plain texts"
 run --help
-[ "$status" -eq 0 ] && grep -q '^usage: xlsdump FILE' "$out" || fail "--help"
+[ "$status" -eq 0 ] && grep -q '^usage: xlsdump \[--formatted\] FILE' "$out" || fail "--help"
 run
 [ "$status" -eq 2 ] || fail "no argument: status $status"
+run --formatted
+[ "$status" -eq 2 ] || fail "--formatted without a file: status $status"
 
 [ "$failures" -eq 0 ] && echo "xlsdump: all checks passed"
 exit $((failures > 0))

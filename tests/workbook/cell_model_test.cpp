@@ -42,6 +42,21 @@ TEST(CellValue, CopiesAreIndependentValuesSharingTheCharacters) {
   EXPECT_EQ(c.AsText(), u"geteilt");
 }
 
+// One table per workbook: a cell names its format by its FormatIndex, so a
+// stored cell stays at sixteen bytes.
+TEST(SpreadSheets, NumberFormatsByFormatIndex) {
+  EXPECT_EQ(sizeof(TSMICell), 16u);
+  TSpreadSheets sheets;
+  sheets.SetNumberFormats({"", "00000", "0%"});
+  EXPECT_EQ(sheets.NumberFormat(1), "00000");
+  EXPECT_EQ(sheets.NumberFormat(2), "0%");
+  for (const int32_t none : {-1, 0, 3, INT32_MAX}) EXPECT_EQ(sheets.NumberFormat(none), "") << none;
+  sheets.AddSheet();
+  sheets.Clear();
+  EXPECT_EQ(sheets.Count(), 0);
+  EXPECT_EQ(sheets.NumberFormat(1), "");
+}
+
 TEST(CellText, FollowsTheRegionalFormats) {
   struct Case {
     TCellValue value;

@@ -6,7 +6,9 @@ sheetpull_test(workbook_tests
     compound_file_test.cpp
     msexcel_test.cpp
     number_format_kind_test.cpp
+    number_format_text_test.cpp
     fixtures_test.cpp
+    formatted_fixtures_test.cpp
     msexcelx_test.cpp
     csvworkbook_test.cpp
     opendocument_sheets_test.cpp

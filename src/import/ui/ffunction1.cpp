@@ -43,6 +43,7 @@ constexpr int kTopPanelHeight = 41;
 constexpr int kBottomPanelHeight = 34;
 
 constexpr const char* kInitialDirKey = "_DAZIRAZAORTDLL.InitialDir";
+constexpr const char* kFormattedKey = "_DAZIRAZAORTDLL.Formatted";
 constexpr const char* kPositionsName = "_DAZIRAZAORTDLL";
 
 constexpr const char* kIntroText = "Diese Funktion importiert Auftrags-Daten<BR>aus Excel-Dateien.     ";
@@ -234,9 +235,14 @@ void TFFunction1::BuildLayout() {
   HTMLabel3->setFont(FormFont(kHelpFontPoints));
   HTMLabel3->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   HTMLabel3->setWordWrap(true);
+  cbFormatted = new QCheckBox(Text("Zahlen wie formatiert"), TabSheet2);
+  cbFormatted->setObjectName(QStringLiteral("cbFormatted"));
+  cbFormatted->setChecked(ReadUserModeInteger(kFormattedKey, 0, ProgramFolder()) != 0);
+  ImportSession().Workbook().SetFormatted(cbFormatted->isChecked());
   DG = new TDataGrid(TabSheet2);
   DG->setObjectName(QStringLiteral("DG"));
   rules->addWidget(HTMLabel3);
+  rules->addWidget(cbFormatted);
   rules->addWidget(DG, 1);
   PageControl2->addTab(TabSheet2, Text("Datenübernahme"));
   PageControl2->setCurrentWidget(TabSheet2);
@@ -285,6 +291,7 @@ void TFFunction1::BuildLayout() {
   connect(fca, &QPushButton::clicked, this, &TFFunction1::fcaClick);
   connect(fcheck, &QPushButton::clicked, this, &TFFunction1::fcheckClick);
   connect(fca_abort, &QPushButton::clicked, this, &TFFunction1::fca_abortClick);
+  connect(cbFormatted, &QCheckBox::toggled, this, &TFFunction1::cbFormattedToggled);
   HTMLabel3->OnAnchorClick = [this](const std::string& target) { HTMLabel3AnchorClick(target); };
 }
 
@@ -452,15 +459,29 @@ void TFFunction1::OpenWorkbook() {
   ClearSheetTabs();
   TabSheet3->Clear();  // its rows point into the sheets of the workbook it checked
   session.OpenWorkbook();
-  const TSheetTexts& texts = session.Workbook().Texts();
+  ShowSheetPreviews();
+  SetCaption(session.WorkbookFileName);
+  session.LoadRulesForLayout();
+}
+
+void TFFunction1::ShowSheetPreviews() {
+  const int current = PageControl1->currentIndex();
+  ClearSheetTabs();
+  const TSheetTexts& texts = ImportSession().Workbook().Texts();
   for (int32_t sheet = 0; sheet < texts.SheetCount(); ++sheet) {
     auto* grid = new TSheetGrid(texts, sheet, PageControl1);
     grid->OnMarked = [this](TSheetGrid& marked) { RememberMarkedRange(marked); };
     PageControl1->addTab(grid, TabTitle(texts.Caption(sheet)));
   }
-  SetCaption(session.WorkbookFileName);
+  if (current > 0 && current < PageControl1->count()) PageControl1->setCurrentIndex(current);
   UpdateRuleMarks();
-  session.LoadRulesForLayout();
+}
+
+void TFFunction1::cbFormattedToggled(bool on) {
+  WriteUserModeInteger(kFormattedKey, on ? 1 : 0, ProgramFolder());
+  TImportWorkbook& workbook = ImportSession().Workbook();
+  workbook.SetFormatted(on);
+  if (workbook.IsOpen()) ShowSheetPreviews();
 }
 
 void TFFunction1::UpdateRuleMarks() {

@@ -11,6 +11,10 @@
 // whenever a rule cell changes and when a workbook opens; the legend above
 // the sheet tabs names the rules in their colours.
 //
+// "Zahlen wie formatiert" (cbFormatted, kept in the user settings) shows the
+// previews and hands the transfer the numbers as their cells' formats show
+// them; toggling it re-makes the previews of the open workbook.
+//
 // Opening a workbook and the transfer show their progress in the bottom
 // panel once they take longer than half a second (support/ui/workprogress.h).
 //
@@ -22,6 +26,7 @@
 // GUI thread only.
 #pragma once
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QProgressBar>
@@ -64,6 +69,7 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   QTabWidget* PageControl1;
   QWidget* TabSheet2;  // "Datenübernahme"
   TSBHTM* HTMLabel3;
+  QCheckBox* cbFormatted;  // "Zahlen wie formatiert"
   TDataGrid* DG;
   TResultPage* TabSheet3;  // "Ergebnis"
   QWidget* PanelBottom;
@@ -82,6 +88,7 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   void fcheckClick();
   void fca_abortClick();
   void HTMLabel3AnchorClick(const std::string& target);
+  void cbFormattedToggled(bool on);
   // The marked range of a sheet grid becomes Marked.
   void RememberMarkedRange(TSheetGrid& grid);
   // The sheet grid on the tab at `index` of PageControl1, or nullptr.
@@ -111,6 +118,8 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   void BuildResultTab();
   void ShowEmptyPreview();
   void ClearSheetTabs();
+  // One preview tab per sheet of the open workbook.
+  void ShowSheetPreviews();
   // The form's own keys; true when taken.
   bool FormKeyDown(QKeyEvent* event);
   // DG's keys outside the "sheet" column; true when taken.
