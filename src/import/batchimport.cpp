@@ -51,6 +51,7 @@ std::optional<std::vector<TImportRule>> StoredRules(const TBatchOptions& options
     err += Line(Ansi("Die für das Layout dieser Arbeitsmappe gespeicherten Regeln können nicht gelesen werden."));
     return std::nullopt;
   }
+  workbook.AdoptStoredRules(grid);
   return RulesFromGrid(grid);
 }
 

@@ -64,7 +64,9 @@ void TImportSession::OpenWorkbook() {
 
 void TImportSession::LoadRulesForLayout() {
   TRulesStore store(StoreFileName(Head().ConnectPath));
-  store.LoadRulesForLayout(workbook_.LayoutKey(), importView_.RuleGrid());
+  if (store.LoadRulesForLayout(workbook_.LayoutKey(), importView_.RuleGrid())) {
+    workbook_.AdoptStoredRules(importView_.RuleGrid());
+  }
 }
 
 bool TImportSession::SaveOrder() {

@@ -63,7 +63,8 @@ class TImportSession : public TOrderSession {
   // Raises what the reader raises; no workbook is open then.
   void OpenWorkbook();
   // Replaces the rule grid's rows with those stored for the open workbook's
-  // layout, when the store has them. Raises when the store's folder cannot
+  // layout, when the store has them (a CSV text's made to name its sheet,
+  // TImportWorkbook::AdoptStoredRules). Raises when the store's folder cannot
   // be created ("Das Verzeichnis kann nicht erstellt werden").
   void LoadRulesForLayout();
 

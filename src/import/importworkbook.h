@@ -17,6 +17,7 @@
 
 namespace sp {
 
+class TDataGridData;
 class TSpreadSheetFile;
 
 class TImportWorkbook {
@@ -47,6 +48,13 @@ class TImportWorkbook {
   // for a CSV text the key of its LayoutText (workbook/csvworkbook.h), since
   // its one sheet is named as the file.
   const std::string& LayoutKey() const { return layoutKey_; }
+
+  // A CSV text's one sheet is named as its file, so rules stored for its
+  // layout from a file of another name name that file's sheet: here every
+  // data row of the rule grid that names a sheet is made to name this one,
+  // so the next file of a supplier finds its rules working. A workbook's
+  // rules stay as stored.
+  void AdoptStoredRules(TDataGridData& ruleGrid) const;
 
  private:
   std::unique_ptr<TSpreadSheetFile> reader_;

@@ -300,6 +300,34 @@ TEST_F(ImportSessionTest, TransferWritesLinesStoresRulesAndRecordsTheLinkOnce) {
   EXPECT_EQ(RulesFromGrid(importView.Rules), RulesFromGrid(stored));
 }
 
+// A CSV text's one sheet is named as its file, and its layout keyed on its
+// first row: the next file of the supplier, under another name, finds the
+// rules stored for the first and they work on it.
+TEST_F(ImportSessionTest, RulesOfACsvLayoutWorkOnTheNextFileOfAnotherName) {
+  PrepareTransfer();
+  const std::string csv = "Pos;Bezeichnung\r\n1;Schraube\r\n2;Mutter\r\n";
+  const std::string first = workbooks_ / "Lieferung_Mai.csv";
+  ASSERT_EQ(ReplaceFileContent(first, csv), 0);
+  session.WorkbookFileName = first;
+  session.OpenWorkbook();
+  SetRule(rcSheet, "Lieferung_Mai");
+  SetRule(rcFromRow, "2");
+  SetRule(rcToRow, "3");
+  SetRule(rcDescription1, "B");
+  ASSERT_TRUE(session.SaveOrder());
+
+  const std::string next = workbooks_ / "Lieferung_Juni.csv";
+  ASSERT_EQ(ReplaceFileContent(next, "Pos;Bezeichnung\r\n1;Scheibe\r\n"), 0);
+  session.WorkbookFileName = next;
+  session.OpenWorkbook();
+  session.LoadRulesForLayout();
+  EXPECT_EQ(RulesFromGrid(importView.Rules).at(0)[rcSheet], "Lieferung_Juni");
+  TTransferReport report;
+  const TDXFDataStack lines = session.CheckRules(report);
+  ASSERT_EQ(lines.Count(), 1u);
+  EXPECT_EQ(lines[0].Bezeichnung1, "Scheibe");
+}
+
 // A writer holding the article database locked past the busy timeout is no
 // missing article: "Übernehmen" stops with the error instead of writing
 // lines whose articles went missing, the map stays as it was, and once the
