@@ -69,6 +69,8 @@ void TDumpOutput::CellText(const sp::TCellValue& value) {
     case sp::TValueKind::Text: {
       const std::u16string_view text = value.AsText();
       if (text.empty()) return;
+      // A text that no other value holds shows once: keeping it buys nothing.
+      if (!value.SharesText()) return Escaped(sp::CellText(value));
       if (const auto found = texts_.find(text.data()); found != texts_.end())
         Raw(found->second);
       else

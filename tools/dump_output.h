@@ -3,9 +3,10 @@
 // one large block so that a dump of a million cells costs a few hundred
 // writes instead of millions.
 //
-// Text cells are converted once per distinct text: the cell model shares the
-// characters of equal texts, so their address names the text while the model
-// lives. Dates, which repeat down a column, are formatted once per value. The
+// Text cells whose characters several values hold are converted once per
+// distinct text: the cell model shares the characters of equal texts, so
+// their address names the text while the model lives; a text held by one
+// cell alone is converted where it is written. Dates, which repeat down a column, are formatted once per value. The
 // caller keeps the model alive and unchanged for the life of the output.
 #pragma once
 

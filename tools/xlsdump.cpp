@@ -3,6 +3,7 @@
 // module, with the default regional formats.
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -103,5 +104,7 @@ int main(int argc, char** argv) {
         out.Char('\n');
       }
   }
-  return out.Flush() ? 0 : 1;
+  // Ends without taking the cell model apart: freeing a million text blocks
+  // one by one would cost a fifth of the run, and the process ends anyway.
+  std::_Exit(out.Flush() ? 0 : 1);
 }

@@ -55,6 +55,12 @@ class TCellValue {
   double AsDouble() const noexcept;
   bool AsBoolean() const noexcept;
   std::u16string_view AsText() const noexcept;
+  // True for a text whose characters other values hold too (a shared string
+  // shown in several cells): what is worth converting once per text.
+  bool SharesText() const noexcept {
+    const TWideText::Rep* rep = TextRep();
+    return rep && rep->holders.load(std::memory_order_relaxed) > 1;
+  }
 
   friend bool operator==(const TCellValue& a, const TCellValue& b) noexcept;
 

@@ -54,22 +54,25 @@ void TCsvWorkbook::Reset() {
   layoutText_.clear();
 }
 
+// The file's bytes are let go once decoded: only the text is held while the
+// cells are made.
 void TCsvWorkbook::ReadFile(const std::string& name) {
   THandleStream file(OpenForReading(name));
   const std::string fileName = ExtractFileName(name);
   const std::string caption = fileName.substr(0, fileName.size() - ExtractFileExt(fileName).size());
-  ReadText(file.ReadRest(), AnsiToUtf16(caption));
+  const std::u16string text = Decode(file.ReadRest());
+  ReadText(text, AnsiToUtf16(caption));
 }
 
 void TCsvWorkbook::ReadStream(TStream& stream) {
   stream.SetPosition(0);
-  ReadText(stream.ReadRest(), u"");
+  const std::u16string text = Decode(stream.ReadRest());
+  ReadText(text, u"");
 }
 
-void TCsvWorkbook::ReadText(std::string_view bytes, const std::u16string& caption) {
+void TCsvWorkbook::ReadText(std::u16string_view text, const std::u16string& caption) {
   bool skip = false;
   if (OnSheet) OnSheet(*this, caption.empty() ? u"Arbeitsblatt1" : caption, 0, skip);
-  const std::u16string text = Decode(bytes);
   if (skip) return;
   const char16_t separator = FindSeparator(text);
   layoutText_ = "[CSV]";
@@ -102,7 +105,9 @@ void TCsvWorkbook::ReadText(std::string_view bytes, const std::u16string& captio
         }
       }
     }
-    while (at < end && text[at] != separator && text[at] != u'\r' && text[at] != u'\n') field += text[at++];
+    const size_t start = at;
+    while (at < end && text[at] != separator && text[at] != u'\r' && text[at] != u'\n') ++at;
+    field.append(text, start, at - start);
     deliver();
     if (at >= end) break;
     if (text[at] == separator) {

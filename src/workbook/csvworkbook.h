@@ -40,7 +40,7 @@ class TCsvWorkbook : public TSpreadSheetFile {
   void ReadStream(TStream& stream) override;
 
  private:
-  void ReadText(std::string_view bytes, const std::u16string& caption);
+  void ReadText(std::u16string_view text, const std::u16string& caption);
 
   std::string layoutText_;
 };
