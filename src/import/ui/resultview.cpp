@@ -1,5 +1,6 @@
 #include "import/ui/resultview.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -131,6 +132,14 @@ TResultPage::TResultPage(QWidget* parent)
   Lines = ResultTable(splitter, "ResultLines", linesModel_);
   Report = ResultTable(splitter, "ResultReport", reportModel_);
   Report->verticalHeader()->hide();
+  // Wide enough for the usual reasons and article texts; the rest is narrow.
+  const QFontMetrics metrics = Report->fontMetrics();
+  const auto fit = [&](const char* sample) { return metrics.horizontalAdvance(QString::fromUtf8(sample)) + 12; };
+  Lines->setColumnWidth(0, fit("**"));  // the marker
+  Report->setColumnWidth(0, fit("Regel"));
+  Report->setColumnWidth(2, fit("65000-65535"));
+  Report->setColumnWidth(3, fit("übernommen als Zeile 10000"));
+  Report->setColumnWidth(4, fit("Artikel gefunden über Artikelnummer"));
   splitter->addWidget(Lines);
   splitter->addWidget(Report);
   layout->addWidget(Summary);
