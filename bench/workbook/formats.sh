@@ -27,19 +27,16 @@ cd formats
 [ -s bench.ods ] || soffice --headless --convert-to ods ../bench.xlsx >/dev/null 2>&1
 [ -s bench.csv ] || soffice --headless --convert-to 'csv:Text - txt - csv (StarCalc):59,34,76,1' ../bench.xlsx >/dev/null 2>&1
 
-# measure NAME COMMAND...: the best wall time (s) and largest peak RSS of RUNS runs.
-measure() {
-  local name=$1 best=999999 peak=0 t m figures
+source "$here/measure.sh"
+# report NAME COMMAND...: the best wall time and the largest peak memory.
+report() {
+  local name=$1 figures
   shift
-  figures=$(mktemp)
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -f "%e %M" -o "$figures" "$@" >/dev/null 2>&1 || { echo "  $name failed"; rm -f "$figures"; return; }
-    read -r t m <"$figures"
-    best=$(echo "$t $best" | awk '{print ($1 < $2) ? $1 : $2}')
-    peak=$(( m > peak ? m : peak ))
-  done
-  rm -f "$figures"
-  printf '  %-10s %7.2f s  peak %7.1f MB\n' "$name" "$best" "$(echo "$peak" | awk '{print $1 / 1024}')"
+  if ! figures=$(measure "$@"); then
+    echo "  $name failed"
+    return
+  fi
+  echo "$figures" | awk -v n="$name" '{printf "  %-10s %7.2f s  peak %7.1f MB\n", n, $1, $2 / 1024}'
 }
 
 python=/usr/bin/python3
@@ -49,14 +46,14 @@ for file in bench.xlsx bench.ods bench.csv; do
     *.xlsx) echo "  sheet XML: $(unzip -p "$file" xl/worksheets/sheet1.xml | wc -c) bytes" ;;
     *.ods) echo "  content XML: $(unzip -p "$file" content.xml | wc -c) bytes" ;;
   esac
-  measure xlsdump "$build/tools/xlsdump" "$file"
-  measure SheetJS node --max-old-space-size=8000 "$here/sheetjs_peer.js" "$file"
+  report xlsdump "$build/tools/xlsdump" "$file"
+  report SheetJS node --max-old-space-size=8000 "$here/sheetjs_peer.js" "$file"
   case $file in
     *.xlsx)
-      $python -c 'import openpyxl' 2>/dev/null && measure openpyxl $python "$here/openpyxl_peer.py" "$file"
-      command -v xlsx2csv >/dev/null && measure xlsx2csv xlsx2csv "$file" ;;
-    *.csv) measure python-csv $python "$here/csv_peer.py" "$file" ;;
+      $python -c 'import openpyxl' 2>/dev/null && report openpyxl $python "$here/openpyxl_peer.py" "$file"
+      command -v xlsx2csv >/dev/null && report xlsx2csv xlsx2csv "$file" ;;
+    *.csv) report python-csv $python "$here/csv_peer.py" "$file" ;;
   esac
-  measure LibreOffice soffice --headless --convert-to 'csv:Text - txt - csv (StarCalc):59,34,76,1' --outdir ../out "$file"
-  measure gnumeric ssconvert "$file" ../out/gnumeric.txt
+  report LibreOffice soffice --headless --convert-to 'csv:Text - txt - csv (StarCalc):59,34,76,1' --outdir ../out "$file"
+  report gnumeric ssconvert "$file" ../out/gnumeric.txt
 done

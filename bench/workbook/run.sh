@@ -28,20 +28,7 @@ if [ ! -s bench.xls ]; then
 fi
 cc -O2 -o freexl_peer "$here/freexl_peer.c" -lfreexl
 
-# measure COMMAND...: prints the smallest elapsed time (s) and the largest peak RSS (KB)
-# of RUNS runs of the command.
-measure() {
-  local best=999999 peak=0 t m figures
-  figures=$(mktemp)
-  for _ in $(seq "$runs"); do
-    /usr/bin/time -f "%e %M" -o "$figures" "$@" >/dev/null 2>&1
-    read -r t m <"$figures"
-    best=$(echo "$t $best" | awk '{print ($1 < $2) ? $1 : $2}')
-    peak=$(( m > peak ? m : peak ))
-  done
-  rm -f "$figures"
-  echo "$best $peak"
-}
+source "$here/measure.sh"
 
 for file in bench.xls sheetjs.xls; do
   size=$(stat -c %s "$file")
