@@ -224,6 +224,35 @@ TEST(Fixtures, OneDocumentInEveryFormatReadsAlike) {
   }
 }
 
+// The same small workbook written by two Python libraries
+// (source/python_writers.py): numbers, German date formats, booleans, texts
+// with umlauts and "€", two sheets; XlsxWriter also a formula with its
+// stored result and rich text, whose runs join. openpyxl stores no formula
+// result, so its formula cell shows nothing.
+TEST(Fixtures, WorkbooksOfPythonWriters) {
+  const std::vector<std::string> common = {
+      "A1=Bezeichnung\n", "C1=Preis \u20AC\n", "A2=Schraube M8 \u2013 verzinkt\n", "B2=250\n", "C2=0,18\n",
+      "D2=10.12.2026\n", "A3=D\u00FCbel \u00D8 10 mm\n", "B3=12,5\n", "D3=15.03.2024 13:45:30\n", "A5=True\n",
+      "B5=False\n", "AB40=AB40\n"};
+  const struct {
+    const char* file;
+    std::vector<std::string> more;
+  } cases[] = {
+      {"openpyxl_values.xlsx", {"E5=\n"}},
+      {"xlsxwriter_values.xlsx", {"E5=45\n", "A6=fett Gr\u00FCn und normal\n"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::unique_ptr<TSpreadSheetFile> reader = CreateReaderFor(Fixture(c.file));
+    ASSERT_NE(dynamic_cast<TMSExcelX*>(reader.get()), nullptr);
+    reader->LoadFromFile(Fixture(c.file));
+    ASSERT_EQ(reader->Sheets().Count(), 2);
+    const std::string dump = DumpSheets(*reader);
+    for (const std::vector<std::string>* lines : {&common, &c.more})
+      for (const std::string& line : *lines) EXPECT_NE(dump.find(line), std::string::npos) << line << dump;
+  }
+}
+
 // LibreOffice's CSV export of the content document's first sheet: every
 // value as the program shows it, in UTF-8 with ";" and in Windows-1252 with ",".
 TEST(Fixtures, CsvTextsOfAnotherProgram) {
