@@ -3,6 +3,7 @@
 #include <array>
 
 #include "support/files.h"
+#include "support/progress.h"
 #include "support/text1252.h"
 
 namespace sp {
@@ -74,6 +75,7 @@ void TCsvWorkbook::ReadText(std::u16string_view text, const std::u16string& capt
   bool skip = false;
   if (OnSheet) OnSheet(*this, caption.empty() ? u"Arbeitsblatt1" : caption, 0, skip);
   if (skip) return;
+  TProgressReport progress(Progress, text.size());
   const char16_t separator = FindSeparator(text);
   layoutText_ = "[CSV]";
   int32_t row = 0, column = 0;
@@ -119,8 +121,10 @@ void TCsvWorkbook::ReadText(std::u16string_view text, const std::u16string& capt
     at += text[at] == u'\r' && at + 1 < end && text[at + 1] == u'\n' ? 2 : 1;
     ++row;
     column = 0;
+    progress.Advance(at);
   }
   TrimEmptyTail(layoutText_);
+  progress.Complete();
 }
 
 }  // namespace sp

@@ -412,6 +412,7 @@ void TMSExcelX::DeliverCell(int32_t row, int32_t column, int32_t style, const TC
 }
 
 void TMSExcelX::ReadArchive(TZipArchive& archive) {
+  archive.ReportProgress(Progress);
   version_ = evExcel12;
   std::string workbookPart = "xl/workbook.xml";
   if (archive.Contains("_rels/.rels")) {
@@ -455,6 +456,7 @@ void TMSExcelX::ReadArchive(TZipArchive& archive) {
     TSheetPart part(*this, sheet.part);
     ReadXml(archive, sheet.part, part);
   }
+  archive.CompleteProgress();
 }
 
 }  // namespace sp

@@ -219,6 +219,7 @@ void TOpenDocumentSheets::ReadStream(TStream& stream) {
 }
 
 void TOpenDocumentSheets::ReadArchive(TZipArchive& archive) {
+  archive.ReportProgress(Progress);
   TOpenDocumentStyles styles;
   // The number formats are handed over however the reading ends.
   struct THandOver {
@@ -235,6 +236,7 @@ void TOpenDocumentSheets::ReadArchive(TZipArchive& archive) {
   TXmlStream xml(content, "content.xml");
   archive.ReadPart("content.xml", [&](std::string_view piece) { xml.Feed(piece); });
   xml.Finish();
+  archive.CompleteProgress();
 }
 
 }  // namespace sp

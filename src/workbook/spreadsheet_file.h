@@ -12,8 +12,9 @@
 // exists."; the earlier content then stays), stores it in FileName, resets
 // and lets the reader read. LoadFromStream resets and reads the stream.
 // Failures are sp::Exception subclasses; what was stored until then stays.
-// A load reports to Progress (when set) how many bytes of its stream it has
-// read of how many.
+// A load reports to Progress (when set) how far it has read: bytes of the
+// stream for BIFF, packed bytes of the parts read for zip archives,
+// characters of the text for CSV.
 // The reader owns its sheets; it is not thread-safe and not copyable (the
 // default handlers are bound to it).
 #pragma once

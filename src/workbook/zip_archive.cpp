@@ -62,6 +62,23 @@ TZipArchive::~TZipArchive() {
   if (zip_) zip_discard(zip_);
 }
 
+void TZipArchive::ReportProgress(IProgress* sink) {
+  uint64_t total = 0;
+  const zip_int64_t entries = zip_get_num_entries(zip_, 0);
+  for (zip_int64_t i = 0; i < entries; ++i) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(zip_, static_cast<zip_uint64_t>(i), 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_SIZE))
+      total += stat.comp_size;
+  }
+  progress_ = std::make_unique<TProgressReport>(sink, total);
+  packedRead_ = 0;
+}
+
+void TZipArchive::CompleteProgress() {
+  if (progress_) progress_->Complete();
+}
+
 bool TZipArchive::Contains(std::string_view part) const {
   return zip_name_locate(zip_, std::string(part).c_str(), ZIP_FL_NOCASE) >= 0;
 }
@@ -87,10 +104,15 @@ void TZipArchive::ReadPart(std::string_view part, size_t maxSize, const std::fun
   if (index < 0) Fail("Workbook part " + Quoted(part) + " is missing");
   zip_stat_t stat;
   zip_stat_init(&stat);
-  const uint64_t packed =
-      zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_COMP_SIZE)
-          ? stat.comp_size
-          : 0;
+  const bool known = zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &stat) == 0;
+  const uint64_t packed = known && (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
+  // The declared size only spreads the part's packed bytes over its pieces.
+  const uint64_t declared = known && (stat.valid & ZIP_STAT_SIZE) ? stat.size : 0;
+  struct TPartDone {
+    TZipArchive& archive;
+    uint64_t packed;
+    ~TPartDone() { archive.packedRead_ += packed; }
+  } partDone{*this, packed};
   std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0),
                                                         zip_fclose);
   if (!file) Fail("Workbook part " + Quoted(part) + " cannot be read: " + zip_strerror(zip_));
@@ -108,6 +130,9 @@ void TZipArchive::ReadPart(std::string_view part, size_t maxSize, const std::fun
       Fail("Workbook part " + Quoted(part) + " unpacks to more than a workbook may hold");
     if (unpacked > kRatioGrace && unpacked / kMaxRatio > packed)
       Fail("Workbook part " + Quoted(part) + " is packed too densely for a workbook");
+    if (progress_ && declared > 0)
+      progress_->Advance(packedRead_ + static_cast<uint64_t>(static_cast<double>(packed) *
+                                                             std::min(1.0, static_cast<double>(unpacked) / declared)));
     if (!consume(std::string_view(piece.data(), static_cast<size_t>(got)))) return;
   }
 }

@@ -15,8 +15,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "support/progress.h"
 
 #include "platform/stream.h"
 
@@ -44,6 +47,13 @@ class TZipArchive {
   TZipArchive(const TZipArchive&) = delete;
   TZipArchive& operator=(const TZipArchive&) = delete;
 
+  // From now on reports to `sink` (may be null) the packed bytes of the
+  // parts read, of the packed bytes of all parts; CompleteProgress passes the
+  // total when the reader is done (parts it never reads, such as images,
+  // count then). The sink must outlive the archive.
+  void ReportProgress(IProgress* sink);
+  void CompleteProgress();
+
   bool Contains(std::string_view part) const;
   // Calls `consume` with the part's bytes, piece by piece, in order.
   void ReadPart(std::string_view part, const std::function<void(std::string_view)>& consume);
@@ -57,6 +67,8 @@ class TZipArchive {
   std::string bytes_;  // the archive when it is held in memory
   zip_t* zip_ = nullptr;
   uint64_t unpacked_ = 0;
+  std::unique_ptr<TProgressReport> progress_;
+  uint64_t packedRead_ = 0;  // of the parts read whole
 };
 
 }  // namespace sp

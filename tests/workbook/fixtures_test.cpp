@@ -299,6 +299,19 @@ TEST(Fixtures, LoadsReportTheirProgress) {
     EXPECT_EQ(seldom.calls, "BAE") << file;
     EXPECT_EQ(seldom.reports, decltype(seldom.reports){everyRecord.reports.back()}) << file;
   }
+  // The other formats report as they read, ending at their total.
+  for (const char* file : {"lo_content.xlsx", "lo_content.ods", "lo_content_utf8.csv"}) {
+    SCOPED_TRACE(file);
+    std::unique_ptr<TSpreadSheetFile> other = CreateReaderFor(Fixture(file));
+    TProgressRecorder every;
+    other->Progress = &every;
+    other->LoadFromFile(Fixture(file));
+    ASSERT_GE(every.reports.size(), 2u);
+    EXPECT_EQ(every.calls.front(), 'B');
+    EXPECT_EQ(every.calls.back(), 'E');
+    every.ExpectRisingTo(every.reports.back().second);
+    EXPECT_EQ(every.reports.back().first, every.reports.back().second);
+  }
   TMSExcel reader;
   TProgressRecorder failing;
   reader.Progress = &failing;
