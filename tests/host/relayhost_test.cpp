@@ -1,11 +1,25 @@
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include <filesystem>
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/localpipe.h"
 #include "platform/process.h"
+#include "platform/sharedsection.h"
 #include "testing/pipe_test_support.h"
 
 namespace sp {
@@ -92,6 +106,53 @@ TEST_F(RelayTest, TerminationSignalEndsItCleanly) {
   EXPECT_EQ(WaitProcess(relay), 0);
   EXPECT_FALSE(std::filesystem::exists(folder_ + "/OtherPipe"));
   EXPECT_EQ(WaitProcess(StartRelay({"--idle-ms"})), 1);
+}
+
+// Another local user can neither reach the relay's socket nor open an order
+// section: the relay's folder is private to its user and sections are
+// created 0600. The refusals are checked as EACCES on the exact socket path
+// and object name, so a wrong path cannot pass for a refusal.
+TEST_F(RelayTest, ASecondLocalUserCanNeitherConnectNorOpenASection) {
+  if (::geteuid() != 0) GTEST_SKIP() << "creating a second local user needs root";
+  constexpr const char* kUser = "sp-second";
+  if (!::getpwnam(kUser)) {
+    ASSERT_EQ(std::system("useradd --system --no-create-home --shell /usr/sbin/nologin sp-second"), 0);
+  }
+  const passwd* other = ::getpwnam(kUser);
+  ASSERT_NE(other, nullptr);
+  const uid_t uid = other->pw_uid;
+  const gid_t gid = other->pw_gid;
+
+  ASSERT_GT(StartRelay(), 0);
+  ASSERT_TRUE(WaitForPipe());
+  const std::string socketPath = LocalPipePath("KorvoPipeServer001");
+  TSharedSection section;
+  ASSERT_EQ(section.Create("SecondUserSection", 4096), 0);
+  const std::string objectName = SharedSectionObjectName("SecondUserSection");
+
+  // The child tries both; its exit status has bit 0 for a socket that
+  // answered other than with EACCES, bit 1 for a section likewise.
+  const auto tryAs = [&](bool asOther) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (asOther && (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)) ::_exit(100);
+      int status = 0;
+      const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+      const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+      if (connected || errno != EACCES) status |= 1;
+      const int shm = ::shm_open(objectName.c_str(), O_RDONLY, 0);
+      if (shm >= 0 || errno != EACCES) status |= 2;
+      ::_exit(status);
+    }
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(tryAs(false), 3) << "the owner reaches both";
+  EXPECT_EQ(tryAs(true), 0) << "1: the socket, 2: the section let the other user in; 100: no switch of user";
 }
 
 }  // namespace
