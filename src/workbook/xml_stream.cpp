@@ -2,7 +2,6 @@
 
 #include <expat.h>
 
-#include <cstring>
 #include <exception>
 
 #include "workbook/spreadsheet_file.h"
@@ -11,11 +10,10 @@ namespace sp {
 
 namespace {
 
-constexpr char kSeparator = '\x01';
-
 struct TParseState {
   TXmlHandler* handler;
   XML_Parser parser;
+  TXmlNamespaces* namespaces;
   std::exception_ptr failure;
   bool doctype = false;
 };
@@ -37,27 +35,62 @@ void Guarded(void* data, F&& call) {
 }
 
 void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
-  Guarded(data, [&](TXmlHandler& h) { h.StartElement(XmlLocalName(name), TXmlAttributes(attributes)); });
+  Guarded(data, [&](TXmlHandler& h) {
+    TXmlNamespaces& namespaces = *State(data).namespaces;
+    namespaces.Enter(attributes);
+    h.StartElement(XmlLocalName(name), TXmlAttributes(attributes, namespaces));
+  });
 }
 
 void XMLCALL OnEnd(void* data, const XML_Char* name) {
-  Guarded(data, [&](TXmlHandler& h) { h.EndElement(XmlLocalName(name)); });
+  Guarded(data, [&](TXmlHandler& h) {
+    h.EndElement(XmlLocalName(name));
+    State(data).namespaces->Leave();
+  });
 }
+
+// Namespace declarations are no attributes of the document.
+bool IsDeclaration(std::string_view name) { return name == "xmlns" || name.starts_with("xmlns:"); }
 
 void XMLCALL OnText(void* data, const XML_Char* text, int length) {
   Guarded(data, [&](TXmlHandler& h) { h.Text(std::string_view(text, static_cast<size_t>(length))); });
 }
 
+// The prefix of a qualified name; empty without one.
+std::string_view XmlPrefix(std::string_view name) {
+  const size_t colon = name.find(':');
+  return colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+}
+
 }  // namespace
 
-std::string_view XmlLocalName(const char* name) {
-  const char* local = std::strrchr(name, kSeparator);
-  return local ? local + 1 : name;
+std::string_view XmlLocalName(std::string_view name) {
+  const size_t colon = name.find(':');
+  return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+void TXmlNamespaces::Enter(const char** pairs) {
+  ++depth_;
+  for (const char** pair = pairs; pair[0]; pair += 2) {
+    const std::string_view name = pair[0];
+    if (name.starts_with("xmlns:")) declarations_.push_back({depth_, std::string(name.substr(6)), pair[1]});
+  }
+}
+
+void TXmlNamespaces::Leave() {
+  while (!declarations_.empty() && declarations_.back().depth == depth_) declarations_.pop_back();
+  if (depth_ > 0) --depth_;
+}
+
+std::string_view TXmlNamespaces::Uri(std::string_view prefix) const {
+  for (auto it = declarations_.rbegin(); it != declarations_.rend(); ++it)
+    if (it->prefix == prefix) return it->uri;
+  return {};
 }
 
 std::string_view TXmlAttributes::Value(std::string_view localName, bool* found) const {
   for (const char** pair = pairs_; pair[0]; pair += 2) {
-    if (XmlLocalName(pair[0]) == localName) {
+    if (XmlLocalName(pair[0]) == localName && !IsDeclaration(pair[0])) {
       if (found) *found = true;
       return pair[1];
     }
@@ -66,11 +99,12 @@ std::string_view TXmlAttributes::Value(std::string_view localName, bool* found) 
   return {};
 }
 
+// An unprefixed attribute is in no namespace, whatever the default one.
 std::string_view TXmlAttributes::Value(std::string_view namespaceUri, std::string_view localName, bool* found) const {
   for (const char** pair = pairs_; pair[0]; pair += 2) {
     const std::string_view name = pair[0];
-    if (name.size() == namespaceUri.size() + 1 + localName.size() && name.starts_with(namespaceUri) &&
-        name[namespaceUri.size()] == kSeparator && name.ends_with(localName)) {
+    const std::string_view prefix = XmlPrefix(name);
+    if (!prefix.empty() && prefix != "xmlns" && XmlLocalName(name) == localName && namespaces_.Uri(prefix) == namespaceUri) {
       if (found) *found = true;
       return pair[1];
     }
@@ -80,7 +114,7 @@ std::string_view TXmlAttributes::Value(std::string_view namespaceUri, std::strin
 }
 
 TXmlStream::TXmlStream(TXmlHandler& handler, std::string part)
-    : handler_(handler), part_(std::move(part)), parser_(XML_ParserCreateNS(nullptr, kSeparator)) {
+    : handler_(handler), part_(std::move(part)), parser_(XML_ParserCreate(nullptr)) {
   if (!parser_) throw std::bad_alloc();
   XML_SetElementHandler(parser_, OnStart, OnEnd);
   XML_SetCharacterDataHandler(parser_, OnText);
@@ -99,7 +133,7 @@ void TXmlStream::Feed(std::string_view bytes) { Parse(bytes, false); }
 void TXmlStream::Finish() { Parse({}, true); }
 
 void TXmlStream::Parse(std::string_view bytes, bool last) {
-  TParseState state{&handler_, parser_, nullptr};
+  TParseState state{&handler_, parser_, &namespaces_, nullptr};
   XML_SetUserData(parser_, &state);
   // Expat takes int lengths.
   constexpr size_t kMaxChunk = 1 << 30;

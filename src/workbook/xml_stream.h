@@ -4,7 +4,10 @@
 //
 // Names are local names: the namespace is dropped, so the transitional and
 // the strict namespaces of a format read alike. Attributes come as local
-// name and value pairs, the values UTF-8.
+// name and value pairs, the values UTF-8. Expat runs without its namespace
+// processing, which costs more than half of the parse of a big sheet; the
+// prefixes an attribute lookup by namespace needs are resolved here, from
+// the xmlns declarations in scope.
 //
 // Untrusted input: a document type declaration (and with it every entity
 // declaration) is refused, and so is malformed XML; both raise
@@ -14,16 +17,36 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 typedef struct XML_ParserStruct* XML_Parser;
 
 namespace sp {
 
-// A start tag's attributes: local name, value, ..., then nullptr, as expat
-// gives them (names still with their namespace; use Value()).
+// The namespace prefixes declared on the open elements, innermost last.
+class TXmlNamespaces {
+ public:
+  // Takes the xmlns:p declarations among a start tag's attributes.
+  void Enter(const char** pairs);
+  void Leave();
+  // The URI of `prefix` in scope; empty when it is not declared.
+  std::string_view Uri(std::string_view prefix) const;
+
+ private:
+  struct TDeclaration {
+    size_t depth;
+    std::string prefix;
+    std::string uri;
+  };
+  size_t depth_ = 0;
+  std::vector<TDeclaration> declarations_;
+};
+
+// A start tag's attributes: qualified name, value, ..., then nullptr, as
+// expat gives them (use Value()).
 class TXmlAttributes {
  public:
-  explicit TXmlAttributes(const char** pairs) : pairs_(pairs) {}
+  TXmlAttributes(const char** pairs, const TXmlNamespaces& namespaces) : pairs_(pairs), namespaces_(namespaces) {}
   // The value of the attribute with this local name; `found` tells whether
   // there was one.
   std::string_view Value(std::string_view localName, bool* found = nullptr) const;
@@ -33,6 +56,7 @@ class TXmlAttributes {
 
  private:
   const char** pairs_;
+  const TXmlNamespaces& namespaces_;
 };
 
 class TXmlHandler {
@@ -62,9 +86,10 @@ class TXmlStream {
   TXmlHandler& handler_;
   std::string part_;
   XML_Parser parser_;
+  TXmlNamespaces namespaces_;
 };
 
-// The local name of an expat name (after the namespace separator).
-std::string_view XmlLocalName(const char* name);
+// The local name of a qualified name (after its prefix and ":").
+std::string_view XmlLocalName(std::string_view name);
 
 }  // namespace sp

@@ -13,6 +13,7 @@ sheetpull_test(workbook_tests
     csvworkbook_test.cpp
     opendocument_sheets_test.cpp
     reader_choice_test.cpp
+    xml_stream_test.cpp
     biff_builder.cpp
     sheet_dump.cpp
   DEPS sp_workbook)
