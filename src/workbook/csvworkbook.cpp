@@ -1,10 +1,13 @@
 #include "workbook/csvworkbook.h"
 
 #include <array>
+#include <string_view>
+#include <unordered_map>
 
 #include "support/files.h"
 #include "support/progress.h"
 #include "support/text1252.h"
+#include "workbook/wide_text.h"
 
 namespace sp {
 
@@ -48,6 +51,26 @@ void TrimEmptyTail(std::string& layoutText) {
   while (layoutText.ends_with(";;")) layoutText.pop_back();
 }
 
+// Equal fields share one text block, as a workbook's shared strings do: a
+// supplier's file repeats units, flags and descriptions down its columns.
+// Long fields and the fields after the first kMaxShared distinct ones get a
+// block of their own, so the table stays small whatever the file.
+class TSharedFields {
+ public:
+  TWideText Share(std::u16string_view field) {
+    if (field.size() > kMaxSharedLength) return TWideText(field);
+    if (const auto found = texts_.find(field); found != texts_.end()) return found->second;
+    TWideText text(field);
+    if (texts_.size() < kMaxShared) texts_.emplace(text.View(), text);
+    return text;
+  }
+
+ private:
+  static constexpr size_t kMaxSharedLength = 64;
+  static constexpr size_t kMaxShared = size_t{1} << 16;
+  std::unordered_map<std::u16string_view, TWideText> texts_;  // keys view their values' characters
+};
+
 }  // namespace
 
 void TCsvWorkbook::Reset() {
@@ -82,12 +105,13 @@ void TCsvWorkbook::ReadText(std::u16string_view text, const std::u16string& capt
   std::u16string field;
   size_t at = 0;
   const size_t end = text.size();
+  TSharedFields sharedFields;
   auto deliver = [&] {
     if (column >= kMaxSheetColumns || row >= kMaxSheetRows)
       throw ESpreadSheetError("The text file has more rows or columns than a sheet holds");
     if (row == 0) layoutText_ += Utf16ToAnsi(field) + ";";
     if (!field.empty() || LoadNULLs) {
-      const TCellValue value = field.empty() ? TCellValue() : TCellValue::Text(field);
+      const TCellValue value = field.empty() ? TCellValue() : TCellValue::Text(sharedFields.Share(field));
       if (OnCellValue) OnCellValue(*this, 0, row, column, -1, value, taLeftJustify);
     }
     field.clear();
