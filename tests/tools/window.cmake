@@ -4,8 +4,10 @@
 if(TARGET sheetpull)
   add_test(NAME window_e2e
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/window_test.sh ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/window_e2e)
-  set_tests_properties(window_e2e PROPERTIES LABELS gui SKIP_RETURN_CODE 77 TIMEOUT 120)
+  # Alone: each brings its own display, relay and window, and under a
+  # parallel test run focus and timing become a matter of luck.
+  set_tests_properties(window_e2e PROPERTIES LABELS gui SKIP_RETURN_CODE 77 TIMEOUT 120 RUN_SERIAL TRUE)
   add_test(NAME demo_formats_e2e
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/demo_formats_test.sh ${PROJECT_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR}/demo_formats_e2e)
-  set_tests_properties(demo_formats_e2e PROPERTIES LABELS gui SKIP_RETURN_CODE 77 TIMEOUT 240)
+  set_tests_properties(demo_formats_e2e PROPERTIES LABELS gui SKIP_RETURN_CODE 77 TIMEOUT 240 RUN_SERIAL TRUE)
 endif()
