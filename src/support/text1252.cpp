@@ -120,25 +120,30 @@ std::string Utf8ToAnsi(std::string_view utf8) {
 }
 
 void AppendUtf8ToUtf16(std::u16string& out, std::string_view utf8) {
+  // Never more units than bytes: written through a pointer, trimmed after.
+  const size_t start = out.size();
+  out.resize(start + utf8.size());
+  char16_t* o = out.data() + start;
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* end = p + utf8.size();
   while (p < end) {
     if (*p < 0x80) {
-      out += static_cast<char16_t>(*p++);
+      *o++ = static_cast<char16_t>(*p++);
       continue;
     }
     int consumed;
     const char32_t cp = DecodeUtf8(p, end, consumed);
     if (cp == kMalformed) {
-      out += u'?';
+      *o++ = u'?';
     } else if (cp >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+      *o++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+      *o++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
     } else {
-      out += static_cast<char16_t>(cp);
+      *o++ = static_cast<char16_t>(cp);
     }
     p += consumed;
   }
+  out.resize(static_cast<size_t>(o - out.data()));
 }
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
@@ -152,8 +157,25 @@ bool IsValidUtf8(std::string_view bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   const auto* end = p + bytes.size();
   while (p < end) {
+    // Eight bytes at a time up to the next non-ASCII one: most of a Western text.
+    if constexpr (std::endian::native == std::endian::little) {
+      if (end - p >= 8) {
+        uint64_t eight;
+        std::memcpy(&eight, p, 8);
+        if (const uint64_t high = eight & 0x8080808080808080u; high != 0) {
+          p += std::countr_zero(high) / 8;
+        } else {
+          p += 8;
+          continue;
+        }
+      }
+    }
     if (*p < 0x80) {
       ++p;
+      continue;
+    }
+    if (*p >= 0xC2 && *p < 0xE0 && end - p >= 2 && (p[1] & 0xC0) == 0x80) {  // umlauts and the like
+      p += 2;
       continue;
     }
     int consumed;

@@ -1,48 +1,150 @@
 #include "workbook/csvworkbook.h"
 
-#include <array>
+#include <algorithm>
+#include <cstring>
 #include <string_view>
-#include <unordered_map>
 
 #include "support/files.h"
 #include "support/progress.h"
 #include "support/text1252.h"
+#include "workbook/csv_fields.h"
+#include "workbook/shared_fields.h"
 #include "workbook/wide_text.h"
 
 namespace sp {
 
 namespace {
 
-std::u16string DecodeUtf16(std::string_view bytes, bool bigEndian) {
-  std::u16string text(bytes.size() / 2, u'\0');
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto a = static_cast<unsigned char>(bytes[2 * i]), b = static_cast<unsigned char>(bytes[2 * i + 1]);
-    text[i] = static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+enum class TCsvEncoding { Utf8, Ansi, Utf16LE, Utf16BE };
+
+constexpr size_t kBlockBytes = size_t{1} << 20;
+
+// Reads the stream from its position to the end in blocks, handing each piece
+// to take(piece, last), which returns how many of its bytes it used; the rest
+// comes again at the front of the next piece. A rest as long as a block
+// doubles the next read, so a field of any length is gone over a bounded
+// number of times.
+template <typename Take>
+void ReadPieces(TStream& stream, Take&& take) {
+  std::string buffer;  // the piece is its first `filled` bytes
+  size_t filled = 0;
+  for (;;) {
+    const size_t want = std::max(kBlockBytes, filled);
+    if (buffer.size() < filled + want) buffer.resize(filled + want);
+    size_t got = 0;
+    while (got < want) {
+      const int64_t read = stream.Read(buffer.data() + filled + got, static_cast<int64_t>(want - got));
+      if (read <= 0) break;
+      got += static_cast<size_t>(read);
+    }
+    filled += got;
+    const bool last = got < want;
+    const size_t used = take(std::string_view(buffer.data(), filled), last);
+    if (last) return;
+    std::memmove(buffer.data(), buffer.data() + used, filled - used);
+    filled -= used;
   }
-  return text;
 }
 
-std::u16string Decode(std::string_view bytes) {
-  if (bytes.starts_with("\xEF\xBB\xBF")) return Utf8ToUtf16(bytes.substr(3));
-  if (bytes.starts_with("\xFF\xFE")) return DecodeUtf16(bytes.substr(2), false);
-  if (bytes.starts_with("\xFE\xFF")) return DecodeUtf16(bytes.substr(2), true);
-  return IsValidUtf8(bytes) ? Utf8ToUtf16(bytes) : AnsiToUtf16(bytes);
+// The same, with the pieces as units of Char: bytes as they are, or UTF-16
+// units decoded from pairs of bytes (a lone last byte is dropped).
+template <typename Char, typename Take>
+void ReadUnits(TStream& stream, TCsvEncoding encoding, Take&& take) {
+  if constexpr (sizeof(Char) == 1) {
+    ReadPieces(stream, take);
+  } else {
+    const bool bigEndian = encoding == TCsvEncoding::Utf16BE;
+    std::u16string units;
+    ReadPieces(stream, [&](std::string_view bytes, bool last) {
+      units.resize(bytes.size() / 2);
+      for (size_t i = 0; i < units.size(); ++i) {
+        const auto a = static_cast<unsigned char>(bytes[2 * i]), b = static_cast<unsigned char>(bytes[2 * i + 1]);
+        units[i] = static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+      }
+      return 2 * take(std::u16string_view(units), last);
+    });
+  }
 }
 
-char16_t FindSeparator(std::u16string_view text) {
-  constexpr std::array<char16_t, 3> kCandidates = {u';', u',', u'\t'};
-  std::array<size_t, 3> counts = {};
-  bool quoted = false;
-  for (const char16_t c : text) {
-    if (c == u'"') quoted = !quoted;
-    if (quoted) continue;
-    if (c == u'\r' || c == u'\n') break;
-    for (size_t i = 0; i < kCandidates.size(); ++i) counts[i] += c == kCandidates[i];
+// How many leading bytes can be judged as UTF-8 on their own: all but a
+// multi-byte sequence that the end of the piece cuts off.
+size_t WholeUtf8Prefix(std::string_view bytes) {
+  const size_t size = bytes.size();
+  for (size_t back = 1; back <= 3 && back <= size; ++back) {
+    const auto c = static_cast<unsigned char>(bytes[size - back]);
+    if ((c & 0xC0) == 0x80) continue;
+    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+    return length > back ? size - back : size;
   }
-  size_t best = 0;
-  for (size_t i = 1; i < kCandidates.size(); ++i)
-    if (counts[i] > counts[best]) best = i;
-  return kCandidates[best];
+  return size;
+}
+
+// Reads the byte-order mark and leaves the stream behind it.
+TCsvEncoding ReadByteOrderMark(TStream& stream, int64_t& textStart) {
+  char mark[3] = {};
+  const int64_t got = stream.Read(mark, 3);
+  const std::string_view bytes(mark, static_cast<size_t>(std::max<int64_t>(got, 0)));
+  TCsvEncoding encoding = TCsvEncoding::Ansi;
+  textStart = 0;
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
+    encoding = TCsvEncoding::Utf8;
+    textStart = 3;
+  } else if (bytes.starts_with("\xFF\xFE")) {
+    encoding = TCsvEncoding::Utf16LE;
+    textStart = 2;
+  } else if (bytes.starts_with("\xFE\xFF")) {
+    encoding = TCsvEncoding::Utf16BE;
+    textStart = 2;
+  }
+  stream.SetPosition(textStart);
+  return encoding;
+}
+
+// The first pass over the text: the separator and, without a byte-order
+// mark, whether all of it is valid UTF-8.
+template <typename Char>
+Char FirstPass(TStream& stream, TCsvEncoding& encoding, bool byteOrderMark) {
+  TCsvSeparatorCount<Char> separators;
+  if constexpr (sizeof(Char) == 1) {
+    bool utf8 = true;
+    ReadPieces(stream, [&](std::string_view bytes, bool last) {
+      const size_t judged = last ? bytes.size() : WholeUtf8Prefix(bytes);
+      separators.Feed(bytes.substr(0, judged));
+      if (!byteOrderMark && utf8) utf8 = IsValidUtf8(bytes.substr(0, judged));
+      return judged;
+    });
+    if (!byteOrderMark) encoding = utf8 ? TCsvEncoding::Utf8 : TCsvEncoding::Ansi;
+  } else {
+    ReadUnits<Char>(stream, encoding, [&](std::u16string_view units, bool) {
+      separators.Feed(units);
+      return units.size();
+    });
+  }
+  return separators.Separator();
+}
+
+// Splits the text behind the byte-order mark into fields for deliver(field,
+// cursor), after a first pass that finds the separator and settles the
+// encoding (`encoding` is final when the first field arrives).
+template <typename Char, typename Deliver>
+void SplitText(TStream& stream, TCsvEncoding& encoding, int64_t textStart, TProgressReport& progress,
+               Deliver& deliver) {
+  const Char separator = FirstPass<Char>(stream, encoding, textStart > 0);
+  stream.SetPosition(textStart);
+  TCsvCursor cursor;
+  std::basic_string<Char> scratch;
+  int64_t done = textStart;
+  ReadUnits<Char>(stream, encoding, [&](std::basic_string_view<Char> text, bool last) {
+    const size_t used = TakeCsvFields<Char>(text, last, separator, cursor, scratch, deliver);
+    done += static_cast<int64_t>(used * sizeof(Char));
+    progress.Advance(static_cast<uint64_t>(done));
+    return used;
+  });
+}
+
+// Fields' bytes as the cell model's UTF-16 text.
+void AppendAnsiToUtf16(std::u16string& out, std::string_view ansi) {
+  for (const unsigned char c : ansi) out += static_cast<char16_t>(AnsiToCodePoint(c));
 }
 
 // Drops the separators of empty fields at the end of the layout text: how far
@@ -51,26 +153,6 @@ void TrimEmptyTail(std::string& layoutText) {
   while (layoutText.ends_with(";;")) layoutText.pop_back();
 }
 
-// Equal fields share one text block, as a workbook's shared strings do: a
-// supplier's file repeats units, flags and descriptions down its columns.
-// Long fields and the fields after the first kMaxShared distinct ones get a
-// block of their own, so the table stays small whatever the file.
-class TSharedFields {
- public:
-  TWideText Share(std::u16string_view field) {
-    if (field.size() > kMaxSharedLength) return TWideText(field);
-    if (const auto found = texts_.find(field); found != texts_.end()) return found->second;
-    TWideText text(field);
-    if (texts_.size() < kMaxShared) texts_.emplace(text.View(), text);
-    return text;
-  }
-
- private:
-  static constexpr size_t kMaxSharedLength = 64;
-  static constexpr size_t kMaxShared = size_t{1} << 16;
-  std::unordered_map<std::u16string_view, TWideText> texts_;  // keys view their values' characters
-};
-
 }  // namespace
 
 void TCsvWorkbook::Reset() {
@@ -78,75 +160,55 @@ void TCsvWorkbook::Reset() {
   layoutText_.clear();
 }
 
-// The file's bytes are let go once decoded: only the text is held while the
-// cells are made.
 void TCsvWorkbook::ReadFile(const std::string& name) {
   THandleStream file(OpenForReading(name));
   const std::string fileName = ExtractFileName(name);
   const std::string caption = fileName.substr(0, fileName.size() - ExtractFileExt(fileName).size());
-  const std::u16string text = Decode(file.ReadRest());
-  ReadText(text, AnsiToUtf16(caption));
+  ReadText(file, AnsiToUtf16(caption));
 }
 
 void TCsvWorkbook::ReadStream(TStream& stream) {
   stream.SetPosition(0);
-  const std::u16string text = Decode(stream.ReadRest());
-  ReadText(text, u"");
+  ReadText(stream, u"");
 }
 
-void TCsvWorkbook::ReadText(std::u16string_view text, const std::u16string& caption) {
+void TCsvWorkbook::ReadText(TStream& stream, const std::u16string& caption) {
   bool skip = false;
   if (OnSheet) OnSheet(*this, caption.empty() ? u"Arbeitsblatt1" : caption, 0, skip);
   if (skip) return;
-  TProgressReport progress(Progress, text.size());
-  const char16_t separator = FindSeparator(text);
+  TProgressReport progress(Progress, static_cast<uint64_t>(stream.Size()));
+  int64_t textStart = 0;
+  TCsvEncoding encoding = ReadByteOrderMark(stream, textStart);
   layoutText_ = "[CSV]";
-  int32_t row = 0, column = 0;
-  std::u16string field;
-  size_t at = 0;
-  const size_t end = text.size();
   TSharedFields sharedFields;
-  auto deliver = [&] {
-    if (column >= kMaxSheetColumns || row >= kMaxSheetRows)
-      throw ESpreadSheetError("The text file has more rows or columns than a sheet holds");
-    if (row == 0) layoutText_ += Utf16ToAnsi(field) + ";";
-    if (!field.empty() || LoadNULLs) {
-      const TCellValue value = field.empty() ? TCellValue() : TCellValue::Text(sharedFields.Share(field));
-      if (OnCellValue) OnCellValue(*this, 0, row, column, -1, value, taLeftJustify);
+  std::u16string units;
+  const auto toText = [&]<typename Char>(std::basic_string_view<Char> field) {
+    if constexpr (sizeof(Char) == 2) {
+      return TWideText(field);
+    } else {
+      units.clear();
+      if (encoding == TCsvEncoding::Utf8)
+        AppendUtf8ToUtf16(units, field);
+      else
+        AppendAnsiToUtf16(units, field);
+      return TWideText(units);
     }
-    field.clear();
   };
-  while (at < end) {
-    if (text[at] == u'"') {
-      // A quoted field: up to the closing quote, "" standing for one quote.
-      for (++at; at < end; ++at) {
-        if (text[at] != u'"') {
-          field += text[at];
-        } else if (at + 1 < end && text[at + 1] == u'"') {
-          field += u'"';
-          ++at;
-        } else {
-          ++at;
-          break;
-        }
-      }
+  const auto deliver = [&]<typename Char>(std::basic_string_view<Char> field, const TCsvCursor& at) {
+    if (at.column >= kMaxSheetColumns || at.row >= kMaxSheetRows)
+      throw ESpreadSheetError("The text file has more rows or columns than a sheet holds");
+    TCellValue value;
+    if (!field.empty()) {
+      const std::string_view key(reinterpret_cast<const char*>(field.data()), field.size() * sizeof(Char));
+      value = TCellValue::Text(sharedFields.Share(key, [&] { return toText(field); }));
     }
-    const size_t start = at;
-    while (at < end && text[at] != separator && text[at] != u'\r' && text[at] != u'\n') ++at;
-    field.append(text, start, at - start);
-    deliver();
-    if (at >= end) break;
-    if (text[at] == separator) {
-      ++column;
-      ++at;
-      if (at == end) deliver();  // a separator at the very end ends with an empty field
-      continue;
-    }
-    at += text[at] == u'\r' && at + 1 < end && text[at + 1] == u'\n' ? 2 : 1;
-    ++row;
-    column = 0;
-    progress.Advance(at);
-  }
+    if (at.row == 0) layoutText_ += Utf16ToAnsi(value.AsText()) + ";";
+    if ((!value.IsNull() || LoadNULLs) && OnCellValue) OnCellValue(*this, 0, at.row, at.column, -1, value, taLeftJustify);
+  };
+  if (encoding == TCsvEncoding::Utf16LE || encoding == TCsvEncoding::Utf16BE)
+    SplitText<char16_t>(stream, encoding, textStart, progress, deliver);
+  else
+    SplitText<char>(stream, encoding, textStart, progress, deliver);
   TrimEmptyTail(layoutText_);
   progress.Complete();
 }

@@ -15,8 +15,9 @@
 // LayoutText() is what the import keys the file's rules on: the first row's
 // texts, so the next file of the same layout finds them under another name.
 //
-// The text is held in memory while it is read (a file of one long line is
-// one long cell); more than 1,048,576 rows or 16,384 columns fail the load
+// The file is read twice in blocks (first for its encoding and separator)
+// and never held whole; a field is held whole, so a file of one long line is
+// one long cell. More than 1,048,576 rows or 16,384 columns fail the load
 // with ESpreadSheetError, keeping what was read. One thread; reusable.
 #pragma once
 
@@ -40,7 +41,7 @@ class TCsvWorkbook : public TSpreadSheetFile {
   void ReadStream(TStream& stream) override;
 
  private:
-  void ReadText(std::u16string_view text, const std::u16string& caption);
+  void ReadText(TStream& stream, const std::u16string& caption);
 
   std::string layoutText_;
 };

@@ -28,6 +28,7 @@ sheetpull_core_library(sp_workbook
     msexcelx.cpp
     opendocument_styles.cpp
     opendocument_sheets.cpp
+    shared_fields.cpp
     csvworkbook.cpp
     reader_choice.cpp
   DEPS sp_support PkgConfig::LIBZIP EXPAT::EXPAT)

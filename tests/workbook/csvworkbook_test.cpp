@@ -7,6 +7,7 @@
 #include "platform/stream.h"
 #include "sheet_dump.h"
 #include "support/text1252.h"
+#include "testing/progress_recorder.h"
 #include "testing/scratch_folder.h"
 #include "workbook/csvworkbook.h"
 
@@ -69,6 +70,42 @@ TEST(CsvWorkbook, TooManyColumnsFailKeepingWhatWasRead) {
     EXPECT_EQ(e.Message(), "The text file has more rows or columns than a sheet holds");
   }
   EXPECT_EQ(reader.Sheets().Sheet(0).Cells.GetCell(0, 0).AsText(), u"b");
+}
+
+// The reader takes the file in blocks of 1 MiB: a character, a line break
+// and a field cut by a block's end must read as if the file were one piece.
+TEST(CsvWorkbook, FilesLargerThanABlockReadAsOnePiece) {
+  constexpr size_t kBlock = size_t{1} << 20;
+  std::string text = "Nr;Text\n";
+  int32_t rows = 1;
+  // "ö" (two bytes) across the first block's end, so the file stays UTF-8.
+  while (text.size() < kBlock - 40) text += std::to_string(rows++) + ";Größe\n";
+  text += std::string(kBlock - 5 - text.size(), 'x') + ";\"Gr\xC3\xB6\xC3\x9F" "e\"\r\n";
+  ASSERT_EQ(text.substr(kBlock - 1, 2), "\xC3\xB6");
+  ++rows;
+  // A quoted field of 1.5 MiB, with doubled quotes and line breaks, over the next ends.
+  std::string longField;
+  while (longField.size() < kBlock + kBlock / 2) longField += "a\"\"b\r\n";
+  text += "lang;\"" + longField + "\"\r";
+  ++rows;
+  text += "letzte;Zeile\r\n";
+  ++rows;
+  TCsvWorkbook reader;
+  sp::testing::TProgressRecorder progress;
+  reader.Progress = &progress;
+  TMemoryStream stream(text);
+  reader.LoadFromStream(stream);
+  EXPECT_GE(progress.reports.size(), 3u) << "one report a block";
+  progress.ExpectRisingTo(text.size());
+  const TSpreadSheetCells& cells = reader.Sheets().Sheet(0).Cells;
+  ASSERT_EQ(cells.RowCount(), rows);
+  EXPECT_EQ(cells.GetCell(1, 1).AsText(), u"Größe");
+  EXPECT_EQ(cells.GetCell(1, rows - 3).AsText(), u"Größe");
+  std::u16string expected;
+  for (size_t i = 0; i < longField.size(); i += 6) expected += u"a\"b\r\n";
+  EXPECT_TRUE(cells.GetCell(1, rows - 2).AsText() == expected) << "the long field differs";
+  EXPECT_EQ(cells.GetCell(1, rows - 1).AsText(), u"Zeile");
+  EXPECT_EQ(reader.LayoutText(), "[CSV]Nr;Text;");
 }
 
 }  // namespace

@@ -299,8 +299,9 @@ TEST(Fixtures, LoadsReportTheirProgress) {
     EXPECT_EQ(seldom.calls, "BAE") << file;
     EXPECT_EQ(seldom.reports, decltype(seldom.reports){everyRecord.reports.back()}) << file;
   }
-  // The other formats report as they read, ending at their total.
-  for (const char* file : {"lo_content.xlsx", "lo_content.ods", "lo_content_utf8.csv"}) {
+  // The zip formats report as they read, ending at their total (CSV reads
+  // in blocks of 1 MiB, tested on a larger file beside its reader).
+  for (const char* file : {"lo_content.xlsx", "lo_content.ods"}) {
     SCOPED_TRACE(file);
     std::unique_ptr<TSpreadSheetFile> other = CreateReaderFor(Fixture(file));
     TProgressRecorder every;

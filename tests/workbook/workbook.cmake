@@ -11,6 +11,8 @@ sheetpull_test(workbook_tests
     formatted_fixtures_test.cpp
     msexcelx_test.cpp
     csvworkbook_test.cpp
+    csv_fields_test.cpp
+    shared_fields_test.cpp
     opendocument_sheets_test.cpp
     reader_choice_test.cpp
     xml_stream_test.cpp

@@ -1,0 +1,68 @@
+// Equal short fields of a text file share one text block, as a workbook's
+// shared strings do: a supplier's file repeats units, flags and descriptions
+// down its columns, and a block per field would cost more than the file.
+//
+// Fields are looked up by their bytes as they stand in the file, so a field
+// seen before is neither converted nor copied again. The table is bounded
+// whatever the file: fields longer than kMaxSharedBytes, fields after the
+// first kMaxShared distinct ones, and fields whose lookup would probe more
+// than kMaxProbes slots (a file crafted for collisions) get a block of their
+// own. One thread; the texts it hands out may outlive it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "workbook/wide_text.h"
+
+namespace sp {
+
+class TSharedFields {
+ public:
+  // The text of the field whose bytes are `key`: the shared one when an equal
+  // key was seen, else make() (a TWideText), kept for the next equal key.
+  template <typename Make>
+  TWideText Share(std::string_view key, Make&& make) {
+    if (key.size() > kMaxSharedBytes) return make();
+    const auto hash = static_cast<uint32_t>(Hash(key));
+    TSlot* slot = Find(key, hash);
+    if (slot && slot->entry) return entries_[slot->entry - 1].text;
+    TWideText text = make();
+    if (slot && entries_.size() < kMaxShared) Keep(*slot, key, hash, text);
+    return text;
+  }
+
+  static constexpr size_t kMaxSharedBytes = 128;
+  static constexpr size_t kMaxShared = size_t{1} << 16;
+  static constexpr size_t kMaxProbes = 64;
+
+ private:
+  struct TEntry {
+    std::string_view key;  // into keyBlocks_
+    TWideText text;
+  };
+  // Eight bytes, so that the probes of a lookup stay in the cache; the
+  // entry is read only when the hashes agree.
+  struct TSlot {
+    uint32_t hash = 0;
+    uint32_t entry = 0;  // 1 + the index into entries_; 0 for a free slot
+  };
+
+  static uint64_t Hash(std::string_view key);
+  // The slot holding `key`, else the free slot where it belongs; nullptr
+  // when neither is found within kMaxProbes slots.
+  TSlot* Find(std::string_view key, uint32_t hash);
+  void Keep(TSlot& slot, std::string_view key, uint32_t hash, const TWideText& text);
+  void Grow();
+
+  std::vector<TSlot> slots_;  // a power of two of them, at most half in use
+  std::vector<TEntry> entries_;
+  // The keys' bytes, in blocks that never move.
+  std::vector<std::unique_ptr<char[]>> keyBlocks_;
+  size_t keyBlockUsed_ = 0;
+};
+
+}  // namespace sp
