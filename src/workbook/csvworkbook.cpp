@@ -17,7 +17,7 @@ namespace {
 
 enum class TCsvEncoding { Utf8, Ansi, Utf16LE, Utf16BE };
 
-constexpr size_t kBlockBytes = size_t{1} << 20;
+constexpr int64_t kBlockBytes = int64_t{1} << 20;
 
 // Reads the stream from its position to the end in blocks, handing each piece
 // to take(piece, last), which returns how many of its bytes it used; the rest
@@ -26,10 +26,13 @@ constexpr size_t kBlockBytes = size_t{1} << 20;
 // number of times.
 template <typename Take>
 void ReadPieces(TStream& stream, Take&& take) {
+  // A small file takes one read into a buffer of its size.
+  const int64_t left = stream.Size() - stream.Position();
+  const size_t block = static_cast<size_t>(std::clamp<int64_t>(left + 1, 1, kBlockBytes));
   std::string buffer;  // the piece is its first `filled` bytes
   size_t filled = 0;
   for (;;) {
-    const size_t want = std::max(kBlockBytes, filled);
+    const size_t want = std::max(block, filled);
     if (buffer.size() < filled + want) buffer.resize(filled + want);
     size_t got = 0;
     while (got < want) {
