@@ -197,16 +197,14 @@ void TCsvWorkbook::ReadText(TStream& stream, const std::u16string& caption) {
       return TWideText(units);
     }
   };
+  const TCellValue empty;
   const auto deliver = [&]<typename Char>(std::basic_string_view<Char> field, const TCsvCursor& at) {
     if (at.column >= kMaxSheetColumns || at.row >= kMaxSheetRows)
       throw ESpreadSheetError("The text file has more rows or columns than a sheet holds");
-    TCellValue value;
-    if (!field.empty()) {
-      const std::string_view key(reinterpret_cast<const char*>(field.data()), field.size() * sizeof(Char));
-      value = TCellValue::Text(sharedFields.Share(key, [&] { return toText(field); }));
-    }
-    if (at.row == 0) layoutText_ += Utf16ToAnsi(value.AsText()) + ";";
-    if ((!value.IsNull() || LoadNULLs) && OnCellValue) OnCellValue(*this, 0, at.row, at.column, -1, value, taLeftJustify);
+    const std::string_view key(reinterpret_cast<const char*>(field.data()), field.size() * sizeof(Char));
+    const TCellValue& cell = field.empty() ? empty : sharedFields.Share(key, [&] { return toText(field); });
+    if (at.row == 0) layoutText_ += Utf16ToAnsi(cell.AsText()) + ";";
+    if ((!cell.IsNull() || LoadNULLs) && OnCellValue) OnCellValue(*this, 0, at.row, at.column, -1, cell, taLeftJustify);
   };
   if (encoding == TCsvEncoding::Utf16LE || encoding == TCsvEncoding::Utf16BE)
     SplitText<char16_t>(stream, encoding, textStart, progress, deliver);

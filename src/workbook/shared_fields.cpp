@@ -9,6 +9,7 @@ namespace {
 
 constexpr size_t kFirstSlotCount = 1024;
 constexpr size_t kKeyBlockBytes = 64 * 1024;
+constexpr size_t kSeenCount = size_t{1} << 16;
 
 uint64_t Mix(uint64_t h, uint64_t word) {
   h = (h ^ word) * 0x9E3779B97F4A7C15u;
@@ -42,7 +43,16 @@ TSharedFields::TSlot* TSharedFields::Find(std::string_view key, uint32_t hash) {
   return nullptr;
 }
 
-void TSharedFields::Keep(TSlot& slot, std::string_view key, uint32_t hash, const TWideText& text) {
+bool TSharedFields::SeenBefore(uint32_t hash) {
+  if (seen_.empty()) seen_.resize(kSeenCount);
+  // The high bits pick the place: the low ones already picked the slot.
+  uint32_t& place = seen_[(hash >> 16) & (kSeenCount - 1)];
+  if (place == hash) return true;
+  place = hash;
+  return false;
+}
+
+void TSharedFields::Keep(TSlot& slot, std::string_view key, uint32_t hash, const TCellValue& cell) {
   if (keyBlocks_.empty() || keyBlockUsed_ + key.size() > kKeyBlockBytes) {
     keyBlocks_.push_back(std::make_unique_for_overwrite<char[]>(kKeyBlockBytes));
     keyBlockUsed_ = 0;
@@ -50,7 +60,7 @@ void TSharedFields::Keep(TSlot& slot, std::string_view key, uint32_t hash, const
   char* bytes = keyBlocks_.back().get() + keyBlockUsed_;
   std::memcpy(bytes, key.data(), key.size());
   keyBlockUsed_ += key.size();
-  entries_.push_back({std::string_view(bytes, key.size()), text});
+  entries_.push_back({std::string_view(bytes, key.size()), cell});
   slot = {hash, static_cast<uint32_t>(entries_.size())};
   if (entries_.size() * 2 > slots_.size()) Grow();
 }

@@ -3,11 +3,14 @@
 // down its columns, and a block per field would cost more than the file.
 //
 // Fields are looked up by their bytes as they stand in the file, so a field
-// seen before is neither converted nor copied again. The table is bounded
-// whatever the file: fields longer than kMaxSharedBytes, fields after the
-// first kMaxShared distinct ones, and fields whose lookup would probe more
+// shared before is neither converted nor copied again. A field is kept for
+// sharing when it comes the second time: a column of prices or numbers
+// repeats little, and keeping each of its fields would fill the table with
+// keys that are never asked for again and slow every lookup. The table is
+// bounded whatever the file: fields longer than kMaxSharedBytes, fields after
+// the first kMaxShared kept ones, and fields whose lookup would probe more
 // than kMaxProbes slots (a file crafted for collisions) get a block of their
-// own. One thread; the texts it hands out may outlive it.
+// own. One thread; the cells it hands out may be copied to outlive it.
 #pragma once
 
 #include <cstddef>
@@ -16,23 +19,26 @@
 #include <string_view>
 #include <vector>
 
-#include "workbook/wide_text.h"
+#include "workbook/cell_value.h"
 
 namespace sp {
 
 class TSharedFields {
  public:
-  // The text of the field whose bytes are `key`: the shared one when an equal
-  // key was seen, else make() (a TWideText), kept for the next equal key.
+  // The text cell of the field whose bytes are `key`: the shared one when an
+  // equal key was kept, else one of make() (a TWideText), kept when the key
+  // came before. The reference is valid until the next call: the caller
+  // copies the cell where it stores it, and no count is taken for a cell
+  // that is only passed on.
   template <typename Make>
-  TWideText Share(std::string_view key, Make&& make) {
-    if (key.size() > kMaxSharedBytes) return make();
+  const TCellValue& Share(std::string_view key, Make&& make) {
+    if (key.size() > kMaxSharedBytes) return last_ = TCellValue::Text(make());
     const auto hash = static_cast<uint32_t>(Hash(key));
     TSlot* slot = Find(key, hash);
-    if (slot && slot->entry) return entries_[slot->entry - 1].text;
-    TWideText text = make();
-    if (slot && entries_.size() < kMaxShared) Keep(*slot, key, hash, text);
-    return text;
+    if (slot && slot->entry) return entries_[slot->entry - 1].cell;
+    last_ = TCellValue::Text(make());
+    if (slot && entries_.size() < kMaxShared && SeenBefore(hash)) Keep(*slot, key, hash, last_);
+    return last_;
   }
 
   static constexpr size_t kMaxSharedBytes = 128;
@@ -42,7 +48,7 @@ class TSharedFields {
  private:
   struct TEntry {
     std::string_view key;  // into keyBlocks_
-    TWideText text;
+    TCellValue cell;
   };
   // Eight bytes, so that the probes of a lookup stay in the cache; the
   // entry is read only when the hashes agree.
@@ -55,11 +61,17 @@ class TSharedFields {
   // The slot holding `key`, else the free slot where it belongs; nullptr
   // when neither is found within kMaxProbes slots.
   TSlot* Find(std::string_view key, uint32_t hash);
-  void Keep(TSlot& slot, std::string_view key, uint32_t hash, const TWideText& text);
+  // Whether a field of this hash came before; notes it for the next time.
+  bool SeenBefore(uint32_t hash);
+  void Keep(TSlot& slot, std::string_view key, uint32_t hash, const TCellValue& cell);
   void Grow();
 
   std::vector<TSlot> slots_;  // a power of two of them, at most half in use
   std::vector<TEntry> entries_;
+  // The hashes of fields that came once, each in the place its hash picks; a
+  // later field of another hash takes the place over.
+  std::vector<uint32_t> seen_;
+  TCellValue last_;  // the cell of the last field not shared
   // The keys' bytes, in blocks that never move.
   std::vector<std::unique_ptr<char[]>> keyBlocks_;
   size_t keyBlockUsed_ = 0;

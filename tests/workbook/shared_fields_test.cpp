@@ -1,4 +1,5 @@
-// TSharedFields: equal fields share one text block, within its bounds.
+// TSharedFields: a field that comes again shares one text block with every
+// later equal field, within the table's bounds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,42 +9,50 @@
 namespace sp {
 namespace {
 
-// Shares `key`, counting in `made` how often a text had to be made.
-TWideText Share(TSharedFields& fields, const std::string& key, int& made) {
-  return fields.Share(key, [&] {
-    ++made;
-    return TWideText(std::u16string(key.begin(), key.end()));
-  });
+// The characters' address of the cell shared for `key`, counting in `made`
+// how often a text had to be made.
+const char16_t* Share(TSharedFields& fields, const std::string& key, int& made) {
+  return fields
+      .Share(key,
+             [&] {
+               ++made;
+               return TWideText(std::u16string(key.begin(), key.end()));
+             })
+      .AsText()
+      .data();
 }
 
-TEST(SharedFields, EqualKeysShareOneBlockAndOthersDoNot) {
+TEST(SharedFields, AFieldThatComesAgainIsSharedFromThenOn) {
   TSharedFields fields;
   int made = 0;
-  const TWideText first = Share(fields, "Stk", made);
-  const TWideText again = Share(fields, "Stk", made);
-  const TWideText other = Share(fields, "Stk.", made);
+  const char16_t* first = Share(fields, "Stk", made);
+  const char16_t* second = Share(fields, "Stk", made);
+  const char16_t* third = Share(fields, "Stk", made);
   EXPECT_EQ(made, 2);
-  EXPECT_EQ(first.View().data(), again.View().data());
-  EXPECT_EQ(other.View(), u"Stk.");
+  EXPECT_NE(first, second);
+  EXPECT_EQ(second, third);
+  EXPECT_EQ(fields.Share("Stk.", [] { return TWideText(u"Stk."); }).AsText(), u"Stk.");
 }
 
 TEST(SharedFields, LongKeysAndKeysBeyondTheBoundGetTheirOwnBlock) {
   TSharedFields fields;
   int made = 0;
   const std::string longKey(TSharedFields::kMaxSharedBytes + 1, 'x');
-  Share(fields, longKey, made);
-  Share(fields, longKey, made);
-  EXPECT_EQ(made, 2);
+  for (int i = 0; i < 3; ++i) Share(fields, longKey, made);
+  EXPECT_EQ(made, 3);
 
   made = 0;
-  for (size_t i = 0; i < TSharedFields::kMaxShared; ++i) Share(fields, std::to_string(i), made);
-  EXPECT_EQ(made, static_cast<int>(TSharedFields::kMaxShared));
-  Share(fields, "neu", made);
-  Share(fields, "neu", made);
-  EXPECT_EQ(made, static_cast<int>(TSharedFields::kMaxShared) + 2) << "the table is full";
+  constexpr int kMax = static_cast<int>(TSharedFields::kMaxShared);
+  for (int i = 0; i < kMax; ++i) {
+    Share(fields, std::to_string(i), made);
+    Share(fields, std::to_string(i), made);
+  }
+  EXPECT_EQ(made, 2 * kMax);
+  for (int i = 0; i < 3; ++i) Share(fields, "neu", made);
+  EXPECT_EQ(made, 2 * kMax + 3) << "the table is full";
   Share(fields, "0", made);
-  Share(fields, std::to_string(TSharedFields::kMaxShared - 1), made);
-  EXPECT_EQ(made, static_cast<int>(TSharedFields::kMaxShared) + 2) << "the kept keys are still found";
+  Share(fields, std::to_string(kMax - 1), made);
+  EXPECT_EQ(made, 2 * kMax + 3) << "the kept keys are still found";
 }
 
 }  // namespace
