@@ -9,6 +9,8 @@
 namespace {
 
 constexpr size_t kBlockSize = size_t{1} << 20;
+// The longest text escaped in one go: its UTF-8 takes at most four bytes a character.
+constexpr size_t kPieceSize = kBlockSize / 4;
 // Beyond this much kept output (a workbook of mostly distinct texts or
 // dates) a cell's text is made where it stands instead of being kept.
 constexpr size_t kKeptLimit = size_t{8} << 20;
@@ -43,18 +45,23 @@ char* TDumpOutput::Grow(size_t bytes) {
 }
 
 void TDumpOutput::Escaped(std::string_view ansi) {
-  char* out = Room(4 * ansi.size());
-  char* const start = out;
-  for (const char c : ansi) {
-    const Utf8Char& u = utf8_[static_cast<unsigned char>(c)];
-    std::memcpy(out, u.bytes.data(), 4);
-    out += u.length;
+  // In pieces: a text of a hundred megabytes needs no block four times its size.
+  for (size_t from = 0; from < ansi.size(); from += kPieceSize) {
+    const std::string_view piece = ansi.substr(from, kPieceSize);
+    char* out = Room(4 * piece.size());
+    char* const start = out;
+    for (const char c : piece) {
+      const Utf8Char& u = utf8_[static_cast<unsigned char>(c)];
+      std::memcpy(out, u.bytes.data(), 4);
+      out += u.length;
+    }
+    used_ += static_cast<size_t>(out - start);
   }
-  used_ += static_cast<size_t>(out - start);
 }
 
 template <typename Key>
 void TDumpOutput::Keep(std::unordered_map<Key, std::string>& kept, Key key, const std::string& ansi) {
+  if (ansi.size() > kPieceSize) return Escaped(ansi);  // too long to be worth keeping
   Room(4 * ansi.size());  // so that no write splits the text
   const size_t start = used_;
   Escaped(ansi);

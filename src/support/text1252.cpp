@@ -119,11 +119,8 @@ std::string Utf8ToAnsi(std::string_view utf8) {
   return out;
 }
 
-void AppendUtf8ToUtf16(std::u16string& out, std::string_view utf8) {
-  // Never more units than bytes: written through a pointer, trimmed after.
-  const size_t start = out.size();
-  out.resize(start + utf8.size());
-  char16_t* o = out.data() + start;
+size_t Utf8ToUtf16(std::string_view utf8, char16_t* out) {
+  char16_t* o = out;
   const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
   const auto* end = p + utf8.size();
   while (p < end) {
@@ -135,7 +132,7 @@ void AppendUtf8ToUtf16(std::u16string& out, std::string_view utf8) {
     const char32_t cp = DecodeUtf8(p, end, consumed);
     if (cp == kMalformed) {
       *o++ = u'?';
-    } else if (cp >= 0x10000) {
+    } else if (cp >= 0x10000) {  // four bytes give two units
       *o++ = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
       *o++ = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
     } else {
@@ -143,13 +140,12 @@ void AppendUtf8ToUtf16(std::u16string& out, std::string_view utf8) {
     }
     p += consumed;
   }
-  out.resize(static_cast<size_t>(o - out.data()));
+  return static_cast<size_t>(o - out);
 }
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
-  std::u16string out;
-  out.reserve(utf8.size());
-  AppendUtf8ToUtf16(out, utf8);
+  std::u16string out(utf8.size(), u'\0');
+  out.resize(Utf8ToUtf16(utf8, out.data()));
   return out;
 }
 
@@ -185,10 +181,13 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
+void AnsiToUtf16(std::string_view ansi, char16_t* out) {
+  for (const unsigned char c : ansi) *out++ = static_cast<char16_t>(AnsiToCodePoint(c));
+}
+
 std::u16string AnsiToUtf16(std::string_view ansi) {
-  std::u16string out;
-  out.reserve(ansi.size());
-  for (unsigned char c : ansi) out += static_cast<char16_t>(AnsiToCodePoint(c));
+  std::u16string out(ansi.size(), u'\0');
+  AnsiToUtf16(ansi, out.data());
   return out;
 }
 

@@ -23,10 +23,14 @@ int CodePointToAnsi(char32_t codePoint);
 std::string AnsiToUtf8(std::string_view ansi);
 std::string Utf8ToAnsi(std::string_view utf8);
 std::u16string AnsiToUtf16(std::string_view ansi);
+// The same into `out`, which REQUIRES room for ansi.size() units.
+void AnsiToUtf16(std::string_view ansi, char16_t* out);
 std::string Utf16ToAnsi(std::u16string_view utf16);
-// UTF-8 to UTF-16; malformed sequences become "?". The Append form adds to `out`.
+// UTF-8 to UTF-16; malformed sequences become "?". The pointer form writes
+// to `out`, which REQUIRES room for utf8.size() units, and returns how many
+// it wrote.
 std::u16string Utf8ToUtf16(std::string_view utf8);
-void AppendUtf8ToUtf16(std::u16string& out, std::string_view utf8);
+size_t Utf8ToUtf16(std::string_view utf8, char16_t* out);
 // Whether every byte sequence is well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsValidUtf8(std::string_view bytes);
 

@@ -18,6 +18,9 @@ namespace {
 enum class TCsvEncoding { Utf8, Ansi, Utf16LE, Utf16BE };
 
 constexpr int64_t kBlockBytes = int64_t{1} << 20;
+// How much of a header text goes into the layout text: enough to tell
+// layouts apart, and a header of one huge field costs no second copy.
+constexpr size_t kMaxLayoutField = 1024;
 
 // Reads the stream from its position to the end in blocks, handing each piece
 // to take(piece, last), which returns how many of its bytes it used; the rest
@@ -46,6 +49,10 @@ void ReadPieces(TStream& stream, Take&& take) {
     if (last) return;
     std::memmove(buffer.data(), buffer.data() + used, filled - used);
     filled -= used;
+    if (filled < block && buffer.size() > 2 * block) {  // a long field is done with
+      buffer.resize(2 * block);
+      buffer.shrink_to_fit();
+    }
   }
 }
 
@@ -145,11 +152,6 @@ void SplitText(TStream& stream, TCsvEncoding& encoding, int64_t textStart, TProg
   });
 }
 
-// Fields' bytes as the cell model's UTF-16 text.
-void AppendAnsiToUtf16(std::u16string& out, std::string_view ansi) {
-  for (const unsigned char c : ansi) out += static_cast<char16_t>(AnsiToCodePoint(c));
-}
-
 // Drops the separators of empty fields at the end of the layout text: how far
 // a writer pads the header depends on the data below it.
 void TrimEmptyTail(std::string& layoutText) {
@@ -184,17 +186,15 @@ void TCsvWorkbook::ReadText(TStream& stream, const std::u16string& caption) {
   TCsvEncoding encoding = ReadByteOrderMark(stream, textStart);
   layoutText_ = "[CSV]";
   TSharedFields sharedFields;
-  std::u16string units;
   const auto toText = [&]<typename Char>(std::basic_string_view<Char> field) {
     if constexpr (sizeof(Char) == 2) {
       return TWideText(field);
     } else {
-      units.clear();
-      if (encoding == TCsvEncoding::Utf8)
-        AppendUtf8ToUtf16(units, field);
-      else
-        AppendAnsiToUtf16(units, field);
-      return TWideText(units);
+      return TWideText::Build(field.size(), [&](char16_t* out) {
+        if (encoding == TCsvEncoding::Utf8) return Utf8ToUtf16(field, out);
+        AnsiToUtf16(field, out);
+        return field.size();
+      });
     }
   };
   const TCellValue empty;
@@ -203,7 +203,10 @@ void TCsvWorkbook::ReadText(TStream& stream, const std::u16string& caption) {
       throw ESpreadSheetError("The text file has more rows or columns than a sheet holds");
     const std::string_view key(reinterpret_cast<const char*>(field.data()), field.size() * sizeof(Char));
     const TCellValue& cell = field.empty() ? empty : sharedFields.Share(key, [&] { return toText(field); });
-    if (at.row == 0) layoutText_ += Utf16ToAnsi(cell.AsText()) + ";";
+    if (at.row == 0) {
+      layoutText_ += Utf16ToAnsi(cell.AsText().substr(0, kMaxLayoutField));
+      layoutText_ += ';';
+    }
     if ((!cell.IsNull() || LoadNULLs) && OnCellValue) OnCellValue(*this, 0, at.row, at.column, -1, cell, taLeftJustify);
   };
   if (encoding == TCsvEncoding::Utf16LE || encoding == TCsvEncoding::Utf16BE)

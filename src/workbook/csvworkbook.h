@@ -30,8 +30,8 @@ namespace sp {
 class TCsvWorkbook : public TSpreadSheetFile {
  public:
   void Reset() override;
-  // "[CSV]" and the first row's texts, each followed by ";", without the
-  // empty ones at its end (Windows-1252).
+  // "[CSV]" and the first row's texts (the first 1,024 characters of each),
+  // each followed by ";", without the empty ones at its end (Windows-1252).
   // A workbook's sheet names never start with "[", so no workbook's layout
   // shares it.
   const std::string& LayoutText() const { return layoutText_; }

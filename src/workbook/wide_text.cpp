@@ -6,11 +6,15 @@
 
 namespace sp {
 
+TWideText::Rep* TWideText::Allocate(size_t length) {
+  if (length > UINT32_MAX) throw std::length_error("TWideText: text too long");
+  void* block = ::operator new(sizeof(Rep) + length * sizeof(char16_t));
+  return new (block) Rep{{1}, static_cast<uint32_t>(length)};
+}
+
 TWideText::TWideText(std::u16string_view text) {
   if (text.empty()) return;
-  if (text.size() > UINT32_MAX) throw std::length_error("TWideText: text too long");
-  void* block = ::operator new(sizeof(Rep) + text.size() * sizeof(char16_t));
-  rep_ = new (block) Rep{{1}, static_cast<uint32_t>(text.size())};
+  rep_ = Allocate(text.size());
   std::memcpy(static_cast<void*>(rep_ + 1), text.data(), text.size() * sizeof(char16_t));
 }
 

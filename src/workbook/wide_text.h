@@ -15,6 +15,18 @@ class TWideText {
  public:
   TWideText() noexcept = default;  // the empty text; holds no block
   explicit TWideText(std::u16string_view text);
+  // A text made in its own block: fill(out) writes at most maxLength units
+  // to `out` and returns how many it wrote. Spares the copy of a text that is
+  // converted first; the block keeps room for maxLength units.
+  template <typename Fill>
+  static TWideText Build(size_t maxLength, Fill&& fill) {
+    TWideText text;
+    if (maxLength == 0) return text;
+    text.rep_ = Allocate(maxLength);  // released by `text` if fill throws
+    text.rep_->length = static_cast<uint32_t>(fill(reinterpret_cast<char16_t*>(text.rep_ + 1)));
+    if (text.rep_->length == 0) text = TWideText();
+    return text;
+  }
   TWideText(const TWideText& other) noexcept : rep_(other.rep_) { Retain(rep_); }
   TWideText(TWideText&& other) noexcept : rep_(other.rep_) { other.rep_ = nullptr; }
   TWideText& operator=(const TWideText& other) noexcept;
@@ -37,6 +49,8 @@ class TWideText {
     if (rep) rep->holders.fetch_add(1, std::memory_order_relaxed);
   }
   static void Release(Rep* rep) noexcept;
+  // A block for `length` units, held once; raises std::length_error beyond 2^32 - 1.
+  static Rep* Allocate(size_t length);
   static std::u16string_view ViewOf(const Rep* rep) noexcept;
 
   Rep* rep_ = nullptr;

@@ -56,6 +56,11 @@ TEST(CsvWorkbook, TheSheetIsNamedAsTheFileAndTheLayoutTextIsItsHeader) {
   reader.LoadFromFile(name);
   EXPECT_EQ(DumpSheets(reader), "# Preisliste März.2024 2x4\nA1=Art.-Nr.\nB1=Be;zeichnung\nD1=Preis\nA2=1\nB2=2\n");
   EXPECT_EQ(reader.LayoutText(), "[CSV]Art.-Nr.;Be;zeichnung;;Preis;");
+
+  TMemoryStream longHeader(std::string(3000, 'x') + ";Preis\n");
+  reader.LoadFromStream(longHeader);
+  EXPECT_EQ(reader.LayoutText(), "[CSV]" + std::string(1024, 'x') + ";Preis;");
+  EXPECT_EQ(reader.Sheets().Sheet(0).Cells.GetCell(0, 0).AsText().size(), 3000u) << "the cell keeps it whole";
 }
 
 TEST(CsvWorkbook, TooManyColumnsFailKeepingWhatWasRead) {
