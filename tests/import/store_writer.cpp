@@ -2,8 +2,15 @@
 // save each, as a module does on every "Übernehmen": a writer of the test of
 // two processes saving into one store at once.
 // Usage: store_writer STORE PREFIX COUNT; exits 1 after the first failed save.
+//
+// Between two saves it pauses a few milliseconds, as no module saves back to
+// back: a writer that takes the lock again at once can keep a polling one
+// from it past its patience on a loaded machine (seen under ASan beside four
+// fuzzers), which would test the lock's fairness instead of the merge.
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "import/rulesstore.h"
 #include "support/text1252.h"
@@ -18,6 +25,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "saving %s failed\n", key.c_str());
       return 1;
     }
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
   }
   return 0;
 }
