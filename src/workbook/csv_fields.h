@@ -126,6 +126,8 @@ class TCsvSeparatorCount {
       for (size_t i = 0; i < kCandidates.size(); ++i) counts_[i] += c == kCandidates[i];
     }
   }
+  // Whether the first line has ended: nothing more changes the separator.
+  bool LineEnded() const { return lineEnded_; }
   Char Separator() const {
     size_t best = 0;
     for (size_t i = 1; i < kCandidates.size(); ++i)

@@ -1,6 +1,7 @@
 #include "workbook/csvworkbook.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -22,11 +23,14 @@ constexpr int64_t kBlockBytes = int64_t{1} << 20;
 // layouts apart, and a header of one huge field costs no second copy.
 constexpr size_t kMaxLayoutField = 1024;
 
+// What a take below returns to end the reading before the stream's end.
+constexpr size_t kEnough = SIZE_MAX;
+
 // Reads the stream from its position to the end in blocks, handing each piece
-// to take(piece, last), which returns how many of its bytes it used; the rest
-// comes again at the front of the next piece. A rest as long as a block
-// doubles the next read, so a field of any length is gone over a bounded
-// number of times.
+// to take(piece, last), which returns how many of its bytes it used (or
+// kEnough); the rest comes again at the front of the next piece. A rest as
+// long as a block doubles the next read, so a field of any length is gone
+// over a bounded number of times.
 template <typename Take>
 void ReadPieces(TStream& stream, Take&& take) {
   // A small file takes one read into a buffer of its size.
@@ -46,7 +50,7 @@ void ReadPieces(TStream& stream, Take&& take) {
     filled += got;
     const bool last = got < want;
     const size_t used = take(std::string_view(buffer.data(), filled), last);
-    if (last) return;
+    if (last || used == kEnough) return;
     std::memmove(buffer.data(), buffer.data() + used, filled - used);
     filled -= used;
     if (filled < block && buffer.size() > 2 * block) {  // a long field is done with
@@ -71,7 +75,8 @@ void ReadUnits(TStream& stream, TCsvEncoding encoding, Take&& take) {
         const auto a = static_cast<unsigned char>(bytes[2 * i]), b = static_cast<unsigned char>(bytes[2 * i + 1]);
         units[i] = static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
       }
-      return 2 * take(std::u16string_view(units), last);
+      const size_t used = take(std::u16string_view(units), last);
+      return used == kEnough ? kEnough : 2 * used;
     });
   }
 }
@@ -111,7 +116,8 @@ TCsvEncoding ReadByteOrderMark(TStream& stream, int64_t& textStart) {
 }
 
 // The first pass over the text: the separator and, without a byte-order
-// mark, whether all of it is valid UTF-8.
+// mark, whether all of it is valid UTF-8. It ends as soon as both are known:
+// with a mark, or after a byte that is not UTF-8, at the first line's end.
 template <typename Char>
 Char FirstPass(TStream& stream, TCsvEncoding& encoding, bool byteOrderMark) {
   TCsvSeparatorCount<Char> separators;
@@ -121,13 +127,13 @@ Char FirstPass(TStream& stream, TCsvEncoding& encoding, bool byteOrderMark) {
       const size_t judged = last ? bytes.size() : WholeUtf8Prefix(bytes);
       separators.Feed(bytes.substr(0, judged));
       if (!byteOrderMark && utf8) utf8 = IsValidUtf8(bytes.substr(0, judged));
-      return judged;
+      return separators.LineEnded() && (byteOrderMark || !utf8) ? kEnough : judged;
     });
     if (!byteOrderMark) encoding = utf8 ? TCsvEncoding::Utf8 : TCsvEncoding::Ansi;
   } else {
     ReadUnits<Char>(stream, encoding, [&](std::u16string_view units, bool) {
       separators.Feed(units);
-      return units.size();
+      return separators.LineEnded() ? kEnough : units.size();
     });
   }
   return separators.Separator();
