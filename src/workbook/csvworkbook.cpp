@@ -81,19 +81,6 @@ void ReadUnits(TStream& stream, TCsvEncoding encoding, Take&& take) {
   }
 }
 
-// How many leading bytes can be judged as UTF-8 on their own: all but a
-// multi-byte sequence that the end of the piece cuts off.
-size_t WholeUtf8Prefix(std::string_view bytes) {
-  const size_t size = bytes.size();
-  for (size_t back = 1; back <= 3 && back <= size; ++back) {
-    const auto c = static_cast<unsigned char>(bytes[size - back]);
-    if ((c & 0xC0) == 0x80) continue;
-    const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    return length > back ? size - back : size;
-  }
-  return size;
-}
-
 // Reads the byte-order mark and leaves the stream behind it.
 TCsvEncoding ReadByteOrderMark(TStream& stream, int64_t& textStart) {
   char mark[3] = {};
@@ -115,37 +102,23 @@ TCsvEncoding ReadByteOrderMark(TStream& stream, int64_t& textStart) {
   return encoding;
 }
 
-// The first pass over the text: the separator and, without a byte-order
-// mark, whether all of it is valid UTF-8. It ends as soon as both are known:
-// with a mark, or after a byte that is not UTF-8, at the first line's end.
+// The first pass over the text: the separator, found in the first line.
 template <typename Char>
-Char FirstPass(TStream& stream, TCsvEncoding& encoding, bool byteOrderMark) {
+Char FindSeparator(TStream& stream, TCsvEncoding encoding) {
   TCsvSeparatorCount<Char> separators;
-  if constexpr (sizeof(Char) == 1) {
-    bool utf8 = true;
-    ReadPieces(stream, [&](std::string_view bytes, bool last) {
-      const size_t judged = last ? bytes.size() : WholeUtf8Prefix(bytes);
-      separators.Feed(bytes.substr(0, judged));
-      if (!byteOrderMark && utf8) utf8 = IsValidUtf8(bytes.substr(0, judged));
-      return separators.LineEnded() && (byteOrderMark || !utf8) ? kEnough : judged;
-    });
-    if (!byteOrderMark) encoding = utf8 ? TCsvEncoding::Utf8 : TCsvEncoding::Ansi;
-  } else {
-    ReadUnits<Char>(stream, encoding, [&](std::u16string_view units, bool) {
-      separators.Feed(units);
-      return separators.LineEnded() ? kEnough : units.size();
-    });
-  }
+  ReadUnits<Char>(stream, encoding, [&](std::basic_string_view<Char> units, bool) {
+    separators.Feed(units);
+    return separators.LineEnded() ? kEnough : units.size();
+  });
   return separators.Separator();
 }
 
 // Splits the text behind the byte-order mark into fields for deliver(field,
-// cursor), after a first pass that finds the separator and settles the
-// encoding (`encoding` is final when the first field arrives).
+// cursor), after a first pass that finds the separator.
 template <typename Char, typename Deliver>
-void SplitText(TStream& stream, TCsvEncoding& encoding, int64_t textStart, TProgressReport& progress,
-               Deliver& deliver) {
-  const Char separator = FirstPass<Char>(stream, encoding, textStart > 0);
+void SplitText(TStream& stream, TCsvEncoding encoding, int64_t textStart, TProgressReport& progress, Deliver& deliver) {
+  stream.SetPosition(textStart);
+  const Char separator = FindSeparator<Char>(stream, encoding);
   stream.SetPosition(textStart);
   TCsvCursor cursor;
   std::basic_string<Char> scratch;
@@ -158,10 +131,60 @@ void SplitText(TStream& stream, TCsvEncoding& encoding, int64_t textStart, TProg
   });
 }
 
+// Thrown when a text taken for UTF-8 shows a byte that is not, after fields
+// that were not ASCII: those read otherwise in Windows-1252.
+struct TNotUtf8AfterAll {};
+
 // Drops the separators of empty fields at the end of the layout text: how far
 // a writer pads the header depends on the data below it.
 void TrimEmptyTail(std::string& layoutText) {
   while (layoutText.ends_with(";;")) layoutText.pop_back();
+}
+
+// Reads the fields of the text into the book's cells and its layout text.
+// With guessedUtf8 the encoding is UTF-8 only as far as the fields show:
+// TNotUtf8AfterAll ends the reading when they show otherwise too late.
+template <typename Char>
+void ReadFields(TCsvWorkbook& book, std::string& layoutText, TStream& stream, TCsvEncoding encoding, int64_t textStart,
+                bool guessedUtf8, TProgressReport& progress) {
+  layoutText = "[CSV]";
+  TSharedFields sharedFields;
+  bool anyNonAscii = false;
+  const auto toText = [&](std::basic_string_view<Char> field) {
+    if constexpr (sizeof(Char) == 2) {
+      return TWideText(field);
+    } else {
+      return TWideText::Build(field.size(), [&](char16_t* out) {
+        if (encoding == TCsvEncoding::Utf8) {
+          if (!guessedUtf8 || IsValidUtf8(field)) {
+            const size_t units = Utf8ToUtf16(field, out);
+            anyNonAscii = anyNonAscii || units < field.size();
+            return units;
+          }
+          // Cells of ASCII alone read the same in Windows-1252: go on in it.
+          if (anyNonAscii) throw TNotUtf8AfterAll();
+          encoding = TCsvEncoding::Ansi;
+        }
+        AnsiToUtf16(field, out);
+        return field.size();
+      });
+    }
+  };
+  const TCellValue empty;
+  const auto deliver = [&](std::basic_string_view<Char> field, const TCsvCursor& at) {
+    if (at.column >= kMaxSheetColumns || at.row >= kMaxSheetRows)
+      throw ESpreadSheetError("The text file has more rows or columns than a sheet holds");
+    const std::string_view key(reinterpret_cast<const char*>(field.data()), field.size() * sizeof(Char));
+    const TCellValue& cell = field.empty() ? empty : sharedFields.Share(key, [&] { return toText(field); });
+    if (at.row == 0) {
+      layoutText += Utf16ToAnsi(cell.AsText().substr(0, kMaxLayoutField));
+      layoutText += ';';
+    }
+    if ((!cell.IsNull() || book.LoadNULLs) && book.OnCellValue)
+      book.OnCellValue(book, 0, at.row, at.column, -1, cell, taLeftJustify);
+  };
+  SplitText<Char>(stream, encoding, textStart, progress, deliver);
+  TrimEmptyTail(layoutText);
 }
 
 }  // namespace
@@ -189,37 +212,21 @@ void TCsvWorkbook::ReadText(TStream& stream, const std::u16string& caption) {
   if (skip) return;
   TProgressReport progress(Progress, static_cast<uint64_t>(stream.Size()));
   int64_t textStart = 0;
-  TCsvEncoding encoding = ReadByteOrderMark(stream, textStart);
-  layoutText_ = "[CSV]";
-  TSharedFields sharedFields;
-  const auto toText = [&]<typename Char>(std::basic_string_view<Char> field) {
-    if constexpr (sizeof(Char) == 2) {
-      return TWideText(field);
-    } else {
-      return TWideText::Build(field.size(), [&](char16_t* out) {
-        if (encoding == TCsvEncoding::Utf8) return Utf8ToUtf16(field, out);
-        AnsiToUtf16(field, out);
-        return field.size();
-      });
+  const TCsvEncoding marked = ReadByteOrderMark(stream, textStart);
+  if (marked == TCsvEncoding::Utf16LE || marked == TCsvEncoding::Utf16BE) {
+    ReadFields<char16_t>(*this, layoutText_, stream, marked, textStart, false, progress);
+  } else if (textStart > 0) {
+    ReadFields<char>(*this, layoutText_, stream, marked, textStart, false, progress);
+  } else {
+    // Without a mark the text is taken for UTF-8 until a field shows it is
+    // not; validating it all first would cost a pass over the file.
+    try {
+      ReadFields<char>(*this, layoutText_, stream, TCsvEncoding::Utf8, 0, true, progress);
+    } catch (const TNotUtf8AfterAll&) {
+      // Every cell comes again, in its place, replacing the one read before.
+      ReadFields<char>(*this, layoutText_, stream, TCsvEncoding::Ansi, 0, false, progress);
     }
-  };
-  const TCellValue empty;
-  const auto deliver = [&]<typename Char>(std::basic_string_view<Char> field, const TCsvCursor& at) {
-    if (at.column >= kMaxSheetColumns || at.row >= kMaxSheetRows)
-      throw ESpreadSheetError("The text file has more rows or columns than a sheet holds");
-    const std::string_view key(reinterpret_cast<const char*>(field.data()), field.size() * sizeof(Char));
-    const TCellValue& cell = field.empty() ? empty : sharedFields.Share(key, [&] { return toText(field); });
-    if (at.row == 0) {
-      layoutText_ += Utf16ToAnsi(cell.AsText().substr(0, kMaxLayoutField));
-      layoutText_ += ';';
-    }
-    if ((!cell.IsNull() || LoadNULLs) && OnCellValue) OnCellValue(*this, 0, at.row, at.column, -1, cell, taLeftJustify);
-  };
-  if (encoding == TCsvEncoding::Utf16LE || encoding == TCsvEncoding::Utf16BE)
-    SplitText<char16_t>(stream, encoding, textStart, progress, deliver);
-  else
-    SplitText<char>(stream, encoding, textStart, progress, deliver);
-  TrimEmptyTail(layoutText_);
+  }
   progress.Complete();
 }
 

@@ -15,9 +15,11 @@
 // LayoutText() is what the import keys the file's rules on: the first row's
 // texts, so the next file of the same layout finds them under another name.
 //
-// The file is read twice in blocks (first for its encoding and separator)
-// and never held whole; a field is held whole, so a file of one long line is
-// one long cell. More than 1,048,576 rows or 16,384 columns fail the load
+// The file is read in blocks and never held whole, after its first line for
+// the separator; a field is held whole, so a file of one long line is one
+// long cell. A text without a mark is taken for UTF-8 until a field shows
+// otherwise; when fields before it were not ASCII, the text is read again
+// in Windows-1252 and every cell is delivered again in its place. More than 1,048,576 rows or 16,384 columns fail the load
 // with ESpreadSheetError, keeping what was read. One thread; reusable.
 #pragma once
 

@@ -30,6 +30,10 @@ TEST(CsvWorkbook, EncodingsSeparatorsAndQuotes) {
       {"utf-8 without mark, semicolons", "Größe;Preis\r\n12;1,5 €\r\n", "2x2\nA1=Größe\nB1=Preis\nA2=12\nB2=1,5 €\n"},
       {"utf-8 mark, commas", "\xEF\xBB\xBFGr\xC3\xB6\xC3\x9F" "e,a;b,c\n", "1x3\nA1=Größe\nB1=a;b\nC1=c\n"},
       {"windows-1252 when not valid utf-8", "Gr\xF6\xDF" "e\t\x80\n", "1x2\nA1=Größe\nB1=€\n"},
+      {"windows-1252 when not valid utf-8 after ascii lines", "abc;d\nGr\xF6\xDF" "e\n",
+       "2x2\nA1=abc\nB1=d\nA2=Größe\n"},
+      {"windows-1252 when not valid utf-8 after utf-8 lines", "Gr\xC3\xB6\xC3\x9F" "e;Gr\xC3\xB6\xC3\x9F" "e\n\x80\n",
+       "2x2\nA1=GrÃ¶ÃŸe\nB1=GrÃ¶ÃŸe\nA2=€\n"},
       {"utf-16 le mark", std::string("\xFF\xFE" "a\0;\0\xAC\x20\n\0", 10), "1x2\nA1=a\nB1=€\n"},
       {"utf-16 be mark", std::string("\xFE\xFF\0a\0,\0b", 8), "1x2\nA1=a\nB1=b\n"},
       {"quotes doubled, breaks inside, text after the quote",
@@ -46,6 +50,10 @@ TEST(CsvWorkbook, EncodingsSeparatorsAndQuotes) {
     TCsvWorkbook reader;
     EXPECT_EQ(Load(reader, c.bytes), "# Arbeitsblatt1 " + c.dump);
   }
+  // A text read again gives the layout of its second reading alone.
+  TCsvWorkbook reader;
+  Load(reader, "Gr\xC3\xB6\xC3\x9F" "e;x\n\x80\n");
+  EXPECT_EQ(reader.LayoutText(), "[CSV]Gr\xC3\xB6\xC3\x9F" "e;x;");
 }
 
 TEST(CsvWorkbook, TheSheetIsNamedAsTheFileAndTheLayoutTextIsItsHeader) {
