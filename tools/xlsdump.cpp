@@ -9,6 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#ifdef __linux__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "dump_output.h"
 #include "support/text1252.h"
 #include "workbook/cell_reference.h"
@@ -16,6 +21,15 @@
 #include "workbook/reader_choice.h"
 
 namespace {
+
+// The whole dump is written after the load, in blocks of 1 MiB: a pipe that
+// takes a block at once lets the reader drain it while the next one is made,
+// where a pipe of 64 KiB keeps the writer waiting for every block.
+void WidenOutputPipe() {
+#ifdef F_SETPIPE_SZ
+  fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);  // a file, a terminal or a refusal stays as it is
+#endif
+}
 
 const char kHelp[] =
     "usage: xlsdump [--formatted] FILE\n"
@@ -88,6 +102,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", sp::AnsiToUtf8(error.what()).c_str());
     return 1;
   }
+  WidenOutputPipe();
   TDumpOutput out(stdout);
   TReferences references;
   const sp::TSpreadSheets& sheets = reader->Sheets();
