@@ -1,6 +1,7 @@
 #include "workbook/shared_fields.h"
 
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace sp {
@@ -8,7 +9,7 @@ namespace sp {
 namespace {
 
 constexpr size_t kFirstSlotCount = 1024;
-constexpr size_t kKeyBlockBytes = 64 * 1024;
+constexpr size_t kBlockBytes = 64 * 1024;
 constexpr size_t kSeenCount = size_t{1} << 16;
 
 uint64_t Mix(uint64_t h, uint64_t word) {
@@ -33,12 +34,22 @@ uint64_t TSharedFields::Hash(std::string_view key) {
   return Mix(Mix(h, word), key.size());
 }
 
+TSharedFields::~TSharedFields() {
+  for (const TSlot& slot : slots_)
+    if (slot.record) RecordAt(slot.record).~TRecord();
+}
+
+TSharedFields::TRecord& TSharedFields::RecordAt(uint32_t place) const {
+  const size_t at = place - 1;
+  return *std::launder(reinterpret_cast<TRecord*>(blocks_[at / kBlockBytes].get() + at % kBlockBytes));
+}
+
 TSharedFields::TSlot* TSharedFields::Find(std::string_view key, uint32_t hash) {
   if (slots_.empty()) slots_.resize(kFirstSlotCount);
   const size_t mask = slots_.size() - 1;
   for (size_t probe = 0, at = hash & mask; probe < kMaxProbes; ++probe, at = (at + 1) & mask) {
     TSlot& slot = slots_[at];
-    if (!slot.entry || (slot.hash == hash && entries_[slot.entry - 1].key == key)) return &slot;
+    if (!slot.record || (slot.hash == hash && RecordAt(slot.record).Key() == key)) return &slot;
   }
   return nullptr;
 }
@@ -53,16 +64,18 @@ bool TSharedFields::SeenBefore(uint32_t hash) {
 }
 
 void TSharedFields::Keep(TSlot& slot, std::string_view key, uint32_t hash, const TCellValue& cell) {
-  if (keyBlocks_.empty() || keyBlockUsed_ + key.size() > kKeyBlockBytes) {
-    keyBlocks_.push_back(std::make_unique_for_overwrite<char[]>(kKeyBlockBytes));
-    keyBlockUsed_ = 0;
+  const size_t bytes = RecordBytes(key.size());
+  if (blocks_.empty() || blockUsed_ + bytes > kBlockBytes) {
+    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlockBytes));
+    blockUsed_ = 0;
   }
-  char* bytes = keyBlocks_.back().get() + keyBlockUsed_;
-  std::memcpy(bytes, key.data(), key.size());
-  keyBlockUsed_ += key.size();
-  entries_.push_back({std::string_view(bytes, key.size()), cell});
-  slot = {hash, static_cast<uint32_t>(entries_.size())};
-  if (entries_.size() * 2 > slots_.size()) Grow();
+  std::byte* at = blocks_.back().get() + blockUsed_;
+  new (at) TRecord{cell, static_cast<uint32_t>(key.size())};
+  std::memcpy(at + sizeof(TRecord), key.data(), key.size());
+  slot = {hash, static_cast<uint32_t>(1 + (blocks_.size() - 1) * kBlockBytes + blockUsed_)};
+  blockUsed_ += bytes;
+  ++kept_;
+  if (kept_ * 2 > slots_.size()) Grow();
 }
 
 void TSharedFields::Grow() {
@@ -70,9 +83,9 @@ void TSharedFields::Grow() {
   std::swap(old, slots_);
   const size_t mask = slots_.size() - 1;
   for (const TSlot& slot : old) {
-    if (!slot.entry) continue;
+    if (!slot.record) continue;
     size_t at = slot.hash & mask;
-    while (slots_[at].entry) at = (at + 1) & mask;
+    while (slots_[at].record) at = (at + 1) & mask;
     slots_[at] = slot;
   }
 }

@@ -35,9 +35,9 @@ class TSharedFields {
     if (key.size() > kMaxSharedBytes) return last_ = TCellValue::Text(make());
     const auto hash = static_cast<uint32_t>(Hash(key));
     TSlot* slot = Find(key, hash);
-    if (slot && slot->entry) return entries_[slot->entry - 1].cell;
+    if (slot && slot->record) return RecordAt(slot->record).cell;
     last_ = TCellValue::Text(make());
-    if (slot && entries_.size() < kMaxShared && SeenBefore(hash)) Keep(*slot, key, hash, last_);
+    if (slot && kept_ < kMaxShared && SeenBefore(hash)) Keep(*slot, key, hash, last_);
     return last_;
   }
 
@@ -45,19 +45,33 @@ class TSharedFields {
   static constexpr size_t kMaxShared = size_t{1} << 16;
   static constexpr size_t kMaxProbes = 64;
 
+  TSharedFields() = default;
+  TSharedFields(const TSharedFields&) = delete;
+  TSharedFields& operator=(const TSharedFields&) = delete;
+  ~TSharedFields();
+
  private:
-  struct TEntry {
-    std::string_view key;  // into keyBlocks_
+  // A kept field: its cell, then its key's bytes. Records lie one after the
+  // other in blocks that never move, so a lookup that finds its slot reads
+  // the cell and the key from one place.
+  struct TRecord {
     TCellValue cell;
+    uint32_t keySize;
+    std::string_view Key() const { return {reinterpret_cast<const char*>(this + 1), keySize}; }
   };
   // Eight bytes, so that the probes of a lookup stay in the cache; the
-  // entry is read only when the hashes agree.
+  // record is read only when the hashes agree.
   struct TSlot {
     uint32_t hash = 0;
-    uint32_t entry = 0;  // 1 + the index into entries_; 0 for a free slot
+    uint32_t record = 0;  // 1 + the record's block * kBlockBytes + its offset; 0 for a free slot
   };
 
+  // A record and its key, rounded up so that the next record is aligned.
+  static constexpr size_t RecordBytes(size_t keySize) {
+    return (sizeof(TRecord) + keySize + alignof(TRecord) - 1) / alignof(TRecord) * alignof(TRecord);
+  }
   static uint64_t Hash(std::string_view key);
+  TRecord& RecordAt(uint32_t place) const;
   // The slot holding `key`, else the free slot where it belongs; nullptr
   // when neither is found within kMaxProbes slots.
   TSlot* Find(std::string_view key, uint32_t hash);
@@ -67,14 +81,13 @@ class TSharedFields {
   void Grow();
 
   std::vector<TSlot> slots_;  // a power of two of them, at most half in use
-  std::vector<TEntry> entries_;
+  size_t kept_ = 0;
   // The hashes of fields that came once, each in the place its hash picks; a
   // later field of another hash takes the place over.
   std::vector<uint32_t> seen_;
-  TCellValue last_;  // the cell of the last field not shared
-  // The keys' bytes, in blocks that never move.
-  std::vector<std::unique_ptr<char[]>> keyBlocks_;
-  size_t keyBlockUsed_ = 0;
+  TCellValue last_;                                   // the cell of the last field not shared
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;  // of TRecords
+  size_t blockUsed_ = 0;
 };
 
 }  // namespace sp
