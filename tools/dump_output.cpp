@@ -74,15 +74,14 @@ void TDumpOutput::Keep(std::unordered_map<Key, std::string>& kept, Key key, cons
 void TDumpOutput::CellText(const sp::TCellValue& value) {
   switch (value.Kind()) {
     case sp::TValueKind::Text: {
-      const std::u16string_view text = value.AsText();
-      if (text.empty()) return;
+      // Looked up before the text is read: most cells of a big sheet show a
+      // text kept before, and its characters then need not be fetched.
+      const void* characters = value.TextIdentity();
+      if (!characters) return;
+      if (const auto found = texts_.find(characters); found != texts_.end()) return Raw(found->second);
       // A text that no other value holds shows once: keeping it buys nothing.
       if (!value.SharesText()) return Escaped(sp::CellText(value));
-      if (const auto found = texts_.find(text.data()); found != texts_.end())
-        Raw(found->second);
-      else
-        Keep(texts_, text.data(), sp::CellText(value));
-      return;
+      return Keep(texts_, characters, sp::CellText(value));
     }
     case sp::TValueKind::DateTime: {
       // By its bits: -0 and 0, or two NaNs, need not show alike.

@@ -55,6 +55,10 @@ class TCellValue {
   double AsDouble() const noexcept;
   bool AsBoolean() const noexcept;
   std::u16string_view AsText() const noexcept;
+  // What names a text's characters while any value holds them, the same for
+  // every value that shares them; nullptr for the empty text and other kinds.
+  // Cheaper than AsText: the characters are not read.
+  const void* TextIdentity() const noexcept { return TextRep(); }
   // True for a text whose characters other values hold too (a shared string
   // shown in several cells): what is worth converting once per text.
   bool SharesText() const noexcept {
