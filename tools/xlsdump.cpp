@@ -9,27 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#ifdef __linux__
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 #include "dump_output.h"
+#include "platform/filesys.h"
 #include "support/text1252.h"
 #include "workbook/cell_reference.h"
 #include "workbook/number_format_text.h"
 #include "workbook/reader_choice.h"
 
 namespace {
-
-// The whole dump is written after the load, in blocks of 1 MiB: a pipe that
-// takes a block at once lets the reader drain it while the next one is made,
-// where a pipe of 64 KiB keeps the writer waiting for every block.
-void WidenOutputPipe() {
-#ifdef F_SETPIPE_SZ
-  fcntl(STDOUT_FILENO, F_SETPIPE_SZ, 1 << 20);  // a file, a terminal or a refusal stays as it is
-#endif
-}
 
 const char kHelp[] =
     "usage: xlsdump [--formatted] FILE\n"
@@ -102,7 +89,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", sp::AnsiToUtf8(error.what()).c_str());
     return 1;
   }
-  WidenOutputPipe();
+  // The dump is written after the load in blocks of 1 MiB: a pipe of 64 KiB
+  // would keep it waiting for the reader at every block.
+  sp::WidenPipe(fileno(stdout), 1 << 20);
   TDumpOutput out(stdout);
   TReferences references;
   const sp::TSpreadSheets& sheets = reader->Sheets();

@@ -5,7 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -232,6 +234,12 @@ int ReplaceFileContent(const std::string& target, std::string_view bytes) {
   if (error == 0) error = file.Write(bytes.data(), bytes.size());
   if (error == 0) error = file.Commit();
   return error;
+}
+
+void WidenPipe(int fd, size_t bytes) {
+#ifdef F_SETPIPE_SZ
+  fcntl(fd, F_SETPIPE_SZ, static_cast<int>(std::min<size_t>(bytes, INT_MAX)));
+#endif
 }
 
 std::string EnvironmentText(const char* name) {

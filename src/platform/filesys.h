@@ -97,6 +97,11 @@ class TReplacingFile {
 // Convenience: TReplacingFile with one block. 0 or the errno.
 int ReplaceFileContent(const std::string& target, std::string_view bytes);
 
+// Asks for a buffer of `bytes` on the descriptor when it is a pipe, so that
+// a writer of large blocks hands each over at once while the reader drains
+// the one before. A file, a terminal or a refusal stays as it is.
+void WidenPipe(int fd, size_t bytes);
+
 // Value of an environment variable, empty when unset.
 std::string EnvironmentText(const char* name);
 
