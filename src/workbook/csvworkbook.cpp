@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
+#include "support/batch_pipe.h"
 #include "support/files.h"
 #include "support/progress.h"
 #include "support/text1252.h"
@@ -114,9 +116,10 @@ Char FindSeparator(TStream& stream, TCsvEncoding encoding) {
 }
 
 // Splits the text behind the byte-order mark into fields for deliver(field,
-// cursor), after a first pass that finds the separator.
-template <typename Char, typename Deliver>
-void SplitText(TStream& stream, TCsvEncoding encoding, int64_t textStart, TProgressReport& progress, Deliver& deliver) {
+// cursor), after a first pass that finds the separator; read(bytes) tells
+// how far the text has been read.
+template <typename Char, typename Deliver, typename Read>
+void SplitText(TStream& stream, TCsvEncoding encoding, int64_t textStart, Deliver& deliver, Read&& read) {
   stream.SetPosition(textStart);
   const Char separator = FindSeparator<Char>(stream, encoding);
   stream.SetPosition(textStart);
@@ -126,7 +129,7 @@ void SplitText(TStream& stream, TCsvEncoding encoding, int64_t textStart, TProgr
   ReadUnits<Char>(stream, encoding, [&](std::basic_string_view<Char> text, bool last) {
     const size_t used = TakeCsvFields<Char>(text, last, separator, cursor, scratch, deliver);
     done += static_cast<int64_t>(used * sizeof(Char));
-    progress.Advance(static_cast<uint64_t>(done));
+    read(done);
     return used;
   });
 }
@@ -141,49 +144,95 @@ void TrimEmptyTail(std::string& layoutText) {
   while (layoutText.ends_with(";;")) layoutText.pop_back();
 }
 
+// A field's cell and its place, handed from the splitting thread to the
+// one that stores the cells.
+struct TPlacedCell {
+  int32_t row;
+  int32_t column;
+  const TCellValue* shared;  // a shared field's cell, alive while its table is; else nullptr
+  TCellValue own;            // the cell when it is not shared
+};
+
+struct TCellBatch {
+  std::vector<TPlacedCell> cells;
+  int64_t done = 0;  // how far the text was read when the batch was passed
+};
+
+constexpr size_t kBatchCells = 4096;
+constexpr size_t kBatchesAhead = 4;
+
 // Reads the fields of the text into the book's cells and its layout text.
-// With guessedUtf8 the encoding is UTF-8 only as far as the fields show:
-// TNotUtf8AfterAll ends the reading when they show otherwise too late.
+// One thread splits the text and makes the cells while the calling one
+// stores them (and reports the progress): the two halves of the work take
+// about as long. A shared cell goes over by address, so that its count is
+// changed by the storing thread alone. With guessedUtf8 the encoding is
+// UTF-8 only as far as the fields show: TNotUtf8AfterAll ends the reading
+// when they show otherwise too late.
 template <typename Char>
 void ReadFields(TCsvWorkbook& book, std::string& layoutText, TStream& stream, TCsvEncoding encoding, int64_t textStart,
                 bool guessedUtf8, TProgressReport& progress) {
-  layoutText = "[CSV]";
   TSharedFields sharedFields;
-  bool anyNonAscii = false;
-  const auto toText = [&](std::basic_string_view<Char> field) {
-    if constexpr (sizeof(Char) == 2) {
-      return TWideText(field);
-    } else {
-      return TWideText::Build(field.size(), [&](char16_t* out) {
-        if (encoding == TCsvEncoding::Utf8) {
-          if (!guessedUtf8 || IsValidUtf8(field)) {
-            const size_t units = Utf8ToUtf16(field, out);
-            anyNonAscii = anyNonAscii || units < field.size();
-            return units;
+  const auto split = [&](TBatchPipe<TCellBatch>& pipe) {
+    bool anyNonAscii = false;
+    const auto toText = [&](std::basic_string_view<Char> field) {
+      if constexpr (sizeof(Char) == 2) {
+        return TWideText(field);
+      } else {
+        return TWideText::Build(field.size(), [&](char16_t* out) {
+          if (encoding == TCsvEncoding::Utf8) {
+            if (!guessedUtf8 || IsValidUtf8(field)) {
+              const size_t units = Utf8ToUtf16(field, out);
+              anyNonAscii = anyNonAscii || units < field.size();
+              return units;
+            }
+            // Cells of ASCII alone read the same in Windows-1252: go on in it.
+            if (anyNonAscii) throw TNotUtf8AfterAll();
+            encoding = TCsvEncoding::Ansi;
           }
-          // Cells of ASCII alone read the same in Windows-1252: go on in it.
-          if (anyNonAscii) throw TNotUtf8AfterAll();
-          encoding = TCsvEncoding::Ansi;
-        }
-        AnsiToUtf16(field, out);
-        return field.size();
-      });
-    }
+          AnsiToUtf16(field, out);
+          return field.size();
+        });
+      }
+    };
+    const auto deliver = [&](std::basic_string_view<Char> field, const TCsvCursor& at) {
+      if (at.column >= kMaxSheetColumns || at.row >= kMaxSheetRows)
+        throw ESpreadSheetError("The text file has more rows or columns than a sheet holds");
+      std::vector<TPlacedCell>& cells = pipe.Filling().cells;
+      if (field.empty()) {
+        cells.push_back({at.row, at.column, nullptr, TCellValue()});
+      } else {
+        const std::string_view key(reinterpret_cast<const char*>(field.data()), field.size() * sizeof(Char));
+        const TCellValue& cell = sharedFields.Share(key, [&] { return toText(field); });
+        if (sharedFields.Lasts(cell))
+          cells.push_back({at.row, at.column, &cell, TCellValue()});
+        else
+          cells.push_back({at.row, at.column, nullptr, cell});
+      }
+      if (cells.size() == kBatchCells) pipe.Pass();
+    };
+    // Each block read goes over, so that the progress moves with the reading
+    // also where a block holds few fields.
+    SplitText<Char>(stream, encoding, textStart, deliver, [&](int64_t done) {
+      pipe.Filling().done = done;
+      pipe.Pass();
+    });
   };
-  const TCellValue empty;
-  const auto deliver = [&](std::basic_string_view<Char> field, const TCsvCursor& at) {
-    if (at.column >= kMaxSheetColumns || at.row >= kMaxSheetRows)
-      throw ESpreadSheetError("The text file has more rows or columns than a sheet holds");
-    const std::string_view key(reinterpret_cast<const char*>(field.data()), field.size() * sizeof(Char));
-    const TCellValue& cell = field.empty() ? empty : sharedFields.Share(key, [&] { return toText(field); });
-    if (at.row == 0) {
-      layoutText += Utf16ToAnsi(cell.AsText().substr(0, kMaxLayoutField));
-      layoutText += ';';
+  layoutText = "[CSV]";
+  const auto store = [&](TCellBatch& batch) {
+    for (const TPlacedCell& placed : batch.cells) {
+      const TCellValue& cell = placed.shared ? *placed.shared : placed.own;
+      if (placed.row == 0) {
+        layoutText += Utf16ToAnsi(cell.AsText().substr(0, kMaxLayoutField));
+        layoutText += ';';
+      }
+      if ((!cell.IsNull() || book.LoadNULLs) && book.OnCellValue)
+        book.OnCellValue(book, 0, placed.row, placed.column, -1, cell, taLeftJustify);
     }
-    if ((!cell.IsNull() || book.LoadNULLs) && book.OnCellValue)
-      book.OnCellValue(book, 0, at.row, at.column, -1, cell, taLeftJustify);
+    if (batch.done > 0) progress.Advance(static_cast<uint64_t>(batch.done));
+    batch.cells.clear();
+    batch.done = 0;
   };
-  SplitText<Char>(stream, encoding, textStart, progress, deliver);
+  RunPiped<TCellBatch>(kBatchesAhead, split, store);
   TrimEmptyTail(layoutText);
 }
 

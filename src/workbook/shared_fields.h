@@ -10,7 +10,8 @@
 // bounded whatever the file: fields longer than kMaxSharedBytes, fields after
 // the first kMaxShared kept ones, and fields whose lookup would probe more
 // than kMaxProbes slots (a file crafted for collisions) get a block of their
-// own. One thread; the cells it hands out may be copied to outlive it.
+// own. One thread uses it; the cells it hands out may be copied to outlive it,
+// and a shared one may be read by other threads while the table lives.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +41,10 @@ class TSharedFields {
     if (slot && kept_ < kMaxShared && SeenBefore(hash)) Keep(*slot, key, hash, last_);
     return last_;
   }
+
+  // Whether a cell Share returned stays valid as long as the table does (a
+  // shared field's), rather than until the next call.
+  bool Lasts(const TCellValue& cell) const { return &cell != &last_; }
 
   static constexpr size_t kMaxSharedBytes = 128;
   static constexpr size_t kMaxShared = size_t{1} << 16;
