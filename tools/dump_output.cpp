@@ -1,5 +1,6 @@
 #include "dump_output.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "support/text1252.h"
@@ -39,9 +40,13 @@ TDumpOutput::TDumpOutput(std::FILE* file) : file_(file), block_(kBlockSize) {
 }
 
 char* TDumpOutput::Grow(size_t bytes) {
-  Flush();
-  if (block_.size() < bytes) block_.resize(bytes);
-  return block_.data();
+  if (file_) {
+    Flush();
+    if (block_.size() < bytes) block_.resize(bytes);
+  } else {
+    block_.resize(std::max(2 * block_.size(), used_ + bytes));
+  }
+  return block_.data() + used_;
 }
 
 void TDumpOutput::Escaped(std::string_view ansi) {
@@ -97,6 +102,16 @@ void TDumpOutput::CellText(const sp::TCellValue& value) {
     default:
       Escaped(sp::CellText(value));
   }
+}
+
+void TDumpOutput::WriteThrough(std::string_view bytes) {
+  Flush();
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) failed_ = true;
+}
+
+void TDumpOutput::TakeGathered(std::string& into) {
+  into.assign(block_.data(), used_);
+  used_ = 0;
 }
 
 bool TDumpOutput::Flush() {

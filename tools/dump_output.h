@@ -25,6 +25,7 @@ class TCellValue;
 
 class TDumpOutput {
  public:
+  // Writes to `file`; with nullptr gathers everything until TakeGathered.
   explicit TDumpOutput(std::FILE* file);
 
   void Raw(std::string_view bytes) {
@@ -48,6 +49,10 @@ class TDumpOutput {
   void CellText(const sp::TCellValue& value);
   // Writes what is gathered; false when the stream reports a failure.
   bool Flush();
+  // Writes what is gathered, then `bytes` as they are.
+  void WriteThrough(std::string_view bytes);
+  // Moves what is gathered into `into` (an output without a file).
+  void TakeGathered(std::string& into);
 
  private:
   struct Utf8Char {
@@ -60,7 +65,7 @@ class TDumpOutput {
   template <typename Key>
   void Keep(std::unordered_map<Key, std::string>& kept, Key key, const std::string& ansi);
 
-  std::FILE* file_;
+  std::FILE* file_;  // nullptr: the block grows instead of being written
   std::vector<char> block_;
   size_t used_ = 0;
   bool failed_ = false;

@@ -1,6 +1,7 @@
 // xlsdump [--formatted] FILE: prints every sheet and cell text of a workbook as the import
 // sees it (see --help). Reads through the same readers and CellText as the
 // module, with the default regional formats.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 
 #include "dump_output.h"
 #include "platform/filesys.h"
+#include "support/batch_pipe.h"
 #include "support/text1252.h"
 #include "workbook/cell_reference.h"
 #include "workbook/number_format_text.h"
@@ -68,6 +70,55 @@ class TReferences {
   int32_t row_ = -1;
 };
 
+// The lines of a sheet's cells, made by two threads: a helper makes the
+// lines of every second run of rows while this thread makes the others and
+// writes both in order. Each thread keeps its own converted texts.
+class TCellLines {
+ public:
+  TCellLines(const sp::TSpreadSheets& sheets, bool formatted) : sheets_(sheets), formatted_(formatted) {}
+
+  // REQUIRES: `rows` stays unchanged (the model is read by both threads).
+  void Write(TDumpOutput& out, const std::vector<sp::TSpreadSheetRow>& rows) {
+    const size_t runs = (rows.size() + kRowsPerRun - 1) / kRowsPerRun;
+    const auto makeOdd = [&](sp::TBatchPipe<std::string>& pipe) {
+      TDumpOutput gathered(nullptr);
+      TReferences references;
+      for (size_t run = 1; run < runs; run += 2) {
+        WriteRun(gathered, references, rows, run);
+        gathered.TakeGathered(pipe.Filling());
+        pipe.Pass();
+      }
+    };
+    TReferences references;
+    size_t even = 0;
+    const auto writeInTurn = [&](std::string& odd) {
+      if (even < runs) WriteRun(out, references, rows, even);
+      even += 2;
+      out.WriteThrough(odd);
+      odd.clear();
+    };
+    sp::RunPiped<std::string>(2, makeOdd, writeInTurn);
+  }
+
+ private:
+  static constexpr size_t kRowsPerRun = 512;
+
+  void WriteRun(TDumpOutput& out, TReferences& references, const std::vector<sp::TSpreadSheetRow>& rows,
+                size_t run) const {
+    const size_t end = std::min(rows.size(), (run + 1) * kRowsPerRun);
+    for (size_t r = run * kRowsPerRun; r < end; ++r)
+      for (const auto& entry : rows[r].Cols().Entries()) {
+        references.Write(out, entry.Column, rows[r].Index());
+        if (formatted_) out.Escaped(sp::NumberFormatText(entry.Value, sheets_.NumberFormat(entry.FormatIndex)));
+        else out.CellText(entry.Value);
+        out.Char('\n');
+      }
+  }
+
+  const sp::TSpreadSheets& sheets_;
+  const bool formatted_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,20 +144,14 @@ int main(int argc, char** argv) {
   // would keep it waiting for the reader at every block.
   sp::WidenPipe(fileno(stdout), 1 << 20);
   TDumpOutput out(stdout);
-  TReferences references;
   const sp::TSpreadSheets& sheets = reader->Sheets();
   for (int32_t i = 0; i < sheets.Count(); ++i) {
     const sp::TSpreadSheet& sheet = sheets.Sheet(i);
     out.Raw("# sheet " + std::to_string(i) + " \"");
     out.Escaped(sp::Utf16ToAnsi(sheet.Caption));
     out.Raw("\" " + std::to_string(sheet.Cells.RowCount()) + "x" + std::to_string(sheet.Cells.ColCount()) + "\n");
-    for (const sp::TSpreadSheetRow& row : sheet.Cells.Rows())
-      for (const auto& entry : row.Cols().Entries()) {
-        references.Write(out, entry.Column, row.Index());
-        if (formatted) out.Escaped(sp::NumberFormatText(entry.Value, sheets.NumberFormat(entry.FormatIndex)));
-        else out.CellText(entry.Value);
-        out.Char('\n');
-      }
+    TCellLines lines(sheets, formatted);
+    lines.Write(out, sheet.Cells.Rows());
   }
   // Ends without taking the cell model apart: freeing a million text blocks
   // one by one would cost a fifth of the run, and the process ends anyway.
