@@ -19,8 +19,13 @@ void TProgressReport::Advance(uint64_t done) {
   if (!sink_) return;
   done = std::min(done, total_);
   if (anyPassed_ && done <= passed_) return;
+  const uint64_t interval = sink_->IntervalMs();
+  // Reading the clock costs more than a record's work: it is read again only
+  // when another thousandth of the total is done, which no bar can show anyway.
+  if (interval > 0 && done - clockReadAt_ < total_ / 1024) return;
+  clockReadAt_ = done;
   const uint64_t now = TickCount();
-  if (now - lastTick_ < sink_->IntervalMs()) return;
+  if (now - lastTick_ < interval) return;
   Pass(done, now);
 }
 

@@ -37,7 +37,8 @@ class TProgressReport {
 
   // `done` units are finished (more than the total counts as the total).
   // Passed on only when it is more than was passed before and the sink's
-  // interval has gone by.
+  // interval has gone by; with an interval, the clock is read only once
+  // another thousandth of the total is done.
   void Advance(uint64_t done);
   // The work is finished: the total is passed on, unless it already was.
   void Complete();
@@ -50,6 +51,7 @@ class TProgressReport {
   uint64_t passed_ = 0;
   bool anyPassed_ = false;
   uint64_t lastTick_;
+  uint64_t clockReadAt_ = 0;  // `done` when Advance last read the clock
 };
 
 }  // namespace sp
