@@ -121,5 +121,30 @@ TEST(CsvWorkbook, FilesLargerThanABlockReadAsOnePiece) {
   EXPECT_EQ(reader.LayoutText(), "[CSV]Nr;Text;");
 }
 
+// A text that shows it is not UTF-8 only after megabytes of UTF-8 is read
+// again in Windows-1252: every cell stored from the first reading, many
+// batches of them, is replaced, and none is left over or lost.
+TEST(CsvWorkbook, NotUtf8AfterManyBlocksIsReadAgainWhole) {
+  std::string text = "Gr\xC3\xB6\xC3\x9F" "e;Nr\n";
+  int32_t rows = 1;
+  while (text.size() < (size_t{3} << 20)) text += "Stra\xC3\x9F" "e;" + std::to_string(rows++) + "\n";
+  text += "\xF6;" + std::to_string(rows++) + "\n";
+  TCsvWorkbook reader;
+  sp::testing::TProgressRecorder progress;
+  reader.Progress = &progress;
+  TMemoryStream stream(text);
+  reader.LoadFromStream(stream);
+  progress.ExpectRisingTo(text.size());
+  const TSpreadSheetCells& cells = reader.Sheets().Sheet(0).Cells;
+  ASSERT_EQ(cells.RowCount(), rows);
+  ASSERT_EQ(cells.ColCount(), 2);
+  for (const int32_t row : {1, rows / 2, rows - 2}) {
+    EXPECT_EQ(cells.GetCell(0, row).AsText(), u"Stra\u00C3\u0178e") << row;
+    EXPECT_EQ(cells.GetCell(1, row).AsText(), AnsiToUtf16(std::to_string(row))) << row;
+  }
+  EXPECT_EQ(cells.GetCell(0, rows - 1).AsText(), u"\u00F6");
+  EXPECT_EQ(reader.LayoutText(), "[CSV]Gr\xC3\xB6\xC3\x9F" "e;Nr;");
+}
+
 }  // namespace
 }  // namespace sp
