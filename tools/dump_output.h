@@ -5,9 +5,10 @@
 //
 // Text cells whose characters several values hold are converted once per
 // distinct text: the cell model shares the characters of equal texts, and
-// TCellValue::TextIdentity names them while the model lives; a text held by one
-// cell alone is converted where it is written. Dates, which repeat down a column, are formatted once per value. The
-// caller keeps the model alive and unchanged for the life of the output.
+// TCellValue::TextIdentity names them while the model lives; a text held by
+// one cell alone is converted where it is written. Dates, which repeat down a
+// column, are formatted once per value. The caller keeps the model alive and
+// unchanged for the life of the output.
 #pragma once
 
 #include <array>
@@ -71,6 +72,6 @@ class TDumpOutput {
   bool failed_ = false;
   std::array<Utf8Char, 256> utf8_;  // escaped UTF-8 of each Windows-1252 byte
   std::unordered_map<const void*, std::string> texts_;  // escaped UTF-8 by TCellValue::TextIdentity
-  std::unordered_map<uint64_t, std::string> dates_;         // escaped UTF-8 by the date-time's bits
+  std::unordered_map<uint64_t, std::string> dates_;     // escaped UTF-8 by the date-time's bits
   size_t keptBytes_ = 0;
 };
