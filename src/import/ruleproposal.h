@@ -1,0 +1,23 @@
+// Rules proposed from a workbook's own headers: for every table that
+// DetectTables finds, rule-grid rows that take its article rows and leave
+// out what is no article (by splitting the rows into several rules, or by
+// ignore words where these catch exactly the rows to leave out and no
+// article). The result is plain rule-grid rows, as a clerk could have typed
+// them, so that the store and the transfer take them as they are.
+//
+// A pure function of the sheets' cell texts: the same texts give the same
+// rules; rules name only sheets, rows and columns that exist. No table
+// found: no rules. Not thread-safe (TSheetTexts is not). Raises nothing but
+// allocation failures.
+#pragma once
+
+#include <vector>
+
+#include "import/importrules.h"
+#include "import/sheettexts.h"
+
+namespace sp {
+
+std::vector<TImportRule> ProposeRules(const TSheetTexts& texts);
+
+}  // namespace sp
