@@ -5,6 +5,7 @@
 #include "import/headerwords.h"
 #include "import/rulemarks.h"
 #include "import/sourceitems.h"
+#include "support/text1252.h"
 #include "support/texttools.h"
 #include "workbook/cell_reference.h"
 
