@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct TFixture {
   fs::path Workbook;  // empty when no workbook stands beside the .expected
   fs::path Expected;
 };
+
+void PrintTo(const TFixture& fixture, std::ostream* out) { *out << fixture.Name; }
 
 fs::path FixtureFolder() {
   const char* other = std::getenv("SHEETPULL_PROPOSAL_FIXTURES");
