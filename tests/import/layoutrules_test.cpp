@@ -71,6 +71,25 @@ TEST_F(LayoutRulesTest, ASuppliersRulesFollowItsColumnsAndItsLongerTables) {
                                                        "Kopfzeile jetzt Zeile 10 statt 8", "Zeile bis jetzt 40 statt 20"}));
 }
 
+// A column the rules read is gone: nothing is applied, and rules made
+// instead go into an entry of their own, so the old layout's stay.
+TEST_F(LayoutRulesTest, RulesWhoseColumnIsGoneAreRefused) {
+  const TWorkbookRules first = RulesFor("becker_1.xls");
+  Store("becker_1.xls", first);
+  const TWorkbookRules refused = RulesFor("becker_4.xlsx");
+  EXPECT_EQ(refused.Source, TRulesSource::Refused);
+  EXPECT_TRUE(refused.Rules.empty());
+  EXPECT_EQ(refused.EntryKey, "");
+  EXPECT_EQ(RulesNotice(refused), Ansi("Die gespeicherten Regeln passen nicht mehr zu dieser Arbeitsmappe: "
+                                       "Die Spalte «Art.-Nr.» gibt es nicht mehr."));
+
+  TWorkbookRules made = refused;
+  made.Rules = ProposeRules(Open("becker_4.xlsx").Texts());
+  Store("becker_4.xlsx", made);
+  EXPECT_EQ(RulesFor("becker_1.xls").Rules, first.Rules);
+  EXPECT_EQ(RulesFor("becker_4.xlsx").Source, TRulesSource::Stored);
+}
+
 TEST_F(LayoutRulesTest, TwoSuppliersUnderOneSheetNameKeepTheirOwnEntries) {
   const TWorkbookRules mueller = RulesFor("tabelle1_mueller.xlsx");
   ASSERT_EQ(mueller.Source, TRulesSource::Proposed);
