@@ -1,20 +1,21 @@
 // rulesstore: shows and sets the import rules kept in a rules store
-// ("Excel.txt"), per workbook layout. A tool for administrators and for the
-// samples: the same store, layout key and rule grid as the module.
+// ("Excel.txt"), per workbook layout. A tool for administrators, tests and
+// the samples: the same store, layout key, header texts and rule grid as the
+// module.
 //
 // Usage:
-//   rulesstore STORE                      every entry: its layout key and rules
-//   rulesstore STORE WORKBOOK             the rules of the workbook's layout
+//   rulesstore STORE                      every entry: its key and rules
+//   rulesstore STORE WORKBOOK             the rules the workbook gets from the store
 //   rulesstore STORE WORKBOOK --set RULES stores RULES for the workbook's layout
 //
-// RULES is a UTF-8 table: a first line naming rule-grid fields (sheet, za,
-// ze, colpos, colstock, colunit, colbz1, colbz2, colpartn, collong, coleb,
-// colrab, coltax, colcond, ID_Artikel, intern) separated by "|", then one rule
-// per line, its cells separated by "|" and trimmed. Lines starting with "#"
-// and empty lines are skipped. Rules print in the same form.
+// RULES is a UTF-8 table (import/rulestable.h): a first line naming rule-grid
+// fields (sheet, za, ze, colpos, colstock, colunit, colbz1, colbz2, colpartn,
+// collong, coleb, colrab, coltax, colcond, ID_Artikel, intern) separated by
+// "|", then one rule per line. Rules print in the same form. --set keeps the
+// header texts of the columns the rules read, as "Übernehmen" does, in the
+// entry the workbook's rules came from (or a new entry of its layout).
 // Exit status 0; 1 for a usage error, an unreadable file or a failed store.
 #include <cstdio>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,11 +24,13 @@
 #include "datamap/memtable.h"
 #include "import/importrules.h"
 #include "import/importworkbook.h"
+#include "import/layoutrules.h"
 #include "import/rulegrid.h"
 #include "import/rulesstore.h"
+#include "import/rulestable.h"
+#include "platform/errors.h"
 #include "platform/filesys.h"
 #include "platform/stream.h"
-#include "support/texttools.h"
 #include "support/text1252.h"
 
 namespace sp {
@@ -35,61 +38,11 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: rulesstore STORE [WORKBOOK [--set RULES]]\n"
-    "Shows the rules of every layout in the rules store STORE, the rules of\n"
-    "WORKBOOK's layout, or stores the rules table RULES for it.\n";
-
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
-}
-
-std::vector<TImportRule> ReadRulesTable(const std::string& path) {
-  std::string bytes;
-  if (ReadWholeFile(path, bytes) != 0) throw std::runtime_error("cannot read " + path);
-  std::vector<TRuleColumn> columns;
-  std::vector<TImportRule> rules;
-  int lineNumber = 0;
-  ForEachLine(Utf8ToAnsi(bytes), [&](std::string_view line) {
-    ++lineNumber;
-    const std::string text = Trimmed(line);
-    if (text.empty() || text[0] == '#') return;
-    const std::vector<std::string> cells = SplitText("|", text);
-    if (columns.empty()) {
-      for (const std::string& name : cells) {
-        const TRuleColumn column = RuleColumnOfField(Trimmed(name));
-        if (column == kRuleColumnCount)
-          throw std::runtime_error(path + ":" + std::to_string(lineNumber) + ": no rule field \"" + Trimmed(name) + "\"");
-        columns.push_back(column);
-      }
-      return;
-    }
-    if (cells.size() > columns.size())
-      throw std::runtime_error(path + ":" + std::to_string(lineNumber) + ": more cells than fields");
-    TImportRule& rule = rules.emplace_back();
-    for (size_t i = 0; i < cells.size(); ++i) rule[columns[i]] = Trimmed(cells[i]);
-  });
-  return rules;
-}
+    "Shows the rules of every layout in the rules store STORE, the rules WORKBOOK\n"
+    "gets from it, or stores the rules table RULES for WORKBOOK's layout.\n";
 
 void PrintRules(const std::vector<TImportRule>& rules) {
-  std::vector<bool> used(kRuleColumnCount, false);
-  for (const TImportRule& rule : rules)
-    for (int c = rcSheet; c < kRuleColumnCount; ++c) used[c] = used[c] || !rule.Cells[c].empty();
-  std::string header;
-  for (int c = rcSheet; c < kRuleColumnCount; ++c)
-    if (used[c]) header += (header.empty() ? "" : " | ") + std::string(RuleFieldName(static_cast<TRuleColumn>(c)));
-  std::printf("%s\n", AnsiToUtf8(header).c_str());
-  for (const TImportRule& rule : rules) {
-    std::string line;
-    bool first = true;
-    for (int c = rcSheet; c < kRuleColumnCount; ++c) {
-      if (!used[c]) continue;
-      line += (first ? "" : " | ") + rule.Cells[c];
-      first = false;
-    }
-    std::printf("%s\n", AnsiToUtf8(line).c_str());
-  }
+  std::fputs(AnsiToUtf8(FormatRulesTable(rules)).c_str(), stdout);
 }
 
 std::vector<TImportRule> RulesOfRows(std::string_view rows) {
@@ -110,6 +63,18 @@ int ShowAll(TRulesStore& store) {
   return 0;
 }
 
+int ShowWorkbookRules(TRulesStore& store, const TImportWorkbook& workbook) {
+  const TWorkbookRules rules = RulesForWorkbook(store, workbook, false);
+  if (rules.Source == TRulesSource::None) {
+    std::printf("(no rules)\n");
+    return 0;
+  }
+  const std::string notice = RulesNotice(rules);
+  std::printf("# %s\n", AnsiToUtf8(notice).c_str());
+  if (!rules.Rules.empty()) PrintRules(rules.Rules);
+  return 0;
+}
+
 int Run(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.empty() || arguments.size() == 3 || arguments.size() > 4 ||
@@ -123,21 +88,16 @@ int Run(int argc, char** argv) {
   workbook.Open(Utf8ToAnsi(arguments[1]));
   std::printf("# layout %s (%s)\n", workbook.LayoutKey().c_str(), AnsiToUtf8(workbook.JoinedSheetNames()).c_str());
   if (arguments.size() == 4) {
-    TDataGridData grid;
-    DefineRuleGridColumns(grid);
-    RulesToGrid(ReadRulesTable(arguments[3]), grid);
-    if (!store.SaveRulesForLayout(workbook.LayoutKey(), grid)) {
+    std::string bytes;
+    if (ReadWholeFile(arguments[3], bytes) != 0) throw Exception("cannot read " + Utf8ToAnsi(arguments[3]));
+    const std::vector<TImportRule> rules = ParseRulesTable(Utf8ToAnsi(bytes));
+    const TWorkbookRules current = RulesForWorkbook(store, workbook, false);
+    if (!StoreWorkbookRules(store, workbook, current.EntryKey, rules)) {
       std::fprintf(stderr, "rulesstore: %s could not be written\n", arguments[0].c_str());
       return 1;
     }
   }
-  const std::optional<std::string> rows = store.LoadRulesForLayout(workbook.LayoutKey());
-  if (!rows) {
-    std::printf("(no rules)\n");
-    return 0;
-  }
-  PrintRules(RulesOfRows(*rows));
-  return 0;
+  return ShowWorkbookRules(store, workbook);
 }
 
 }  // namespace

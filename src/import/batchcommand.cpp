@@ -48,6 +48,10 @@ TBatchCommand ParseBatchCommand(const std::vector<std::string>& parameters) {
     const std::string& option = parameters[i];
     if (std::find(seen.begin(), seen.end(), option) != seen.end()) return Invalid(option + " is given twice");
     seen.push_back(option);
+    if (option == "--propose") {
+      options.Propose = true;
+      continue;
+    }
     if (option == "--json" || option == "--csv") {
       if (options.Format != TBatchFormat::Text) return Invalid("--json and --csv exclude each other");
       options.Format = option == "--json" ? TBatchFormat::Json : TBatchFormat::Csv;
@@ -72,18 +76,21 @@ TBatchCommand ParseBatchCommand(const std::vector<std::string>& parameters) {
 }
 
 std::string BatchUsage() {
-  return "usage: sheetpull --apply WORKBOOK --articles DIR [--rules STOREFILE] [--tax RATE] [--json|--csv]\n"
+  return "usage: sheetpull --apply WORKBOOK --articles DIR [--rules STOREFILE] [--propose] [--tax RATE]\n"
+         "                         [--json|--csv]\n"
          "       sheetpull HOSTWINDOW MODE MODULEPATH MONITOR   (started by the host: the import window)\n"
          "\n"
          "Applies the rules stored for the workbook's layout without window and host, and\n"
-         "prints the order lines the import would transfer and its report. Nothing is written.\n"
+         "prints the rules, the order lines the import would transfer and its report. Stored\n"
+         "rules whose columns moved follow their headers. Nothing is written.\n"
          "\n"
          "  WORKBOOK          .xls, .xlsx, .ods or .csv (the reader is chosen by content)\n"
          "  --articles DIR    the host's database folder: artikelmain.db and the rules store\n"
          "                    DazirAzaortStore/Excel.txt\n"
          "  --rules STOREFILE take the rules from this store file instead\n"
+         "  --propose         a layout without stored rules takes rules proposed from its headers\n"
          "  --tax RATE        the tax rate of every line (default 19; \".\" or \",\" as decimal point)\n"
-         "  --json            one JSON object: workbook, layout, lines, report, summary\n"
+         "  --json            one JSON object: workbook, layout, rules, lines, report, summary\n"
          "  --csv             the lines as CSV on stdout; the report goes to stderr\n"
          "\n"
          "Exit status:\n"
@@ -91,8 +98,10 @@ std::string BatchUsage() {
          "  1  bad command line\n"
          "  2  the workbook cannot be read\n"
          "  3  the article table cannot be opened\n"
-         "  4  no rules are stored for the workbook's layout (or the store cannot be read)\n"
-         "  5  the rules gave no line (the report is printed) or the transfer was refused\n";
+         "  4  no rules are stored for the workbook's layout (or the store cannot be read);\n"
+         "     with --propose: no table was found to propose rules for\n"
+         "  5  the rules gave no line (the report is printed) or the transfer was refused\n"
+         "  6  the stored rules no longer fit the workbook's headers and cannot be adapted\n";
 }
 
 }  // namespace sp

@@ -18,8 +18,9 @@ enum TBatchExit : int {
   kBatchBadCommand = 1,      // bad command line; the usage text on stderr
   kBatchNoWorkbook = 2,      // the workbook cannot be read
   kBatchNoArticles = 3,      // the article table cannot be opened
-  kBatchNoRules = 4,         // no rules are stored for the workbook's layout
+  kBatchNoRules = 4,         // no rules are stored for the workbook's layout, or none proposed
   kBatchNoLines = 5,         // the rules gave no line, or the transfer was refused
+  kBatchRulesRefused = 6,    // the stored rules no longer fit and cannot be adapted
 };
 
 enum class TBatchFormat { Text, Json, Csv };
@@ -29,6 +30,7 @@ struct TBatchOptions {
   std::string ArticlesFolder;            // plays the order's ConnectPath
   std::optional<std::string> RulesFile;  // else the store below ArticlesFolder
   double TaxRate = 19;
+  bool Propose = false;  // a layout without fitting stored rules takes the proposal
   TBatchFormat Format = TBatchFormat::Text;
 };
 
@@ -45,7 +47,7 @@ bool IsBatchCommand(const std::vector<std::string>& parameters);
 // REQUIRES: IsBatchCommand(parameters). "--apply WORKBOOK" first, then the
 // options in any order, each at most once: "--articles DIR" (required),
 // "--rules FILE", "--tax RATE" (a number from 0 to 100, "." or "," as the
-// decimal point), "--json" or "--csv". "--help" anywhere asks for help.
+// decimal point), "--propose", "--json" or "--csv". "--help" anywhere asks for help.
 TBatchCommand ParseBatchCommand(const std::vector<std::string>& parameters);
 
 // The usage text with the exit statuses, UTF-8, ending with a line break.

@@ -8,10 +8,9 @@
 #include "import/articletable.h"
 #include "import/batchoutput.h"
 #include "import/importworkbook.h"
-#include "import/rulegrid.h"
+#include "import/layoutrules.h"
 #include "import/rulesstore.h"
 #include "import/transfer.h"
-#include "platform/stream.h"
 #include "support/files.h"
 #include "support/text1252.h"
 
@@ -28,31 +27,36 @@ std::string JoinedCaptions(const TSheetTexts& texts) {
   return joined;
 }
 
-// The stored rule grid of `layout` read into rules; nothing, with the reason
-// in `err`, when there is none to use.
-std::optional<std::vector<TImportRule>> StoredRules(const TBatchOptions& options, const TImportWorkbook& workbook,
-                                                    std::string& err) {
+// The rules the workbook's layout gets from the store (or the proposal);
+// nothing, with the reason in `err` and the exit status in `status`, when
+// there are none to apply.
+std::optional<TWorkbookRules> RulesToApply(const TBatchOptions& options, const TImportWorkbook& workbook,
+                                           std::string& err, int& status) {
+  status = kBatchNoRules;
   const std::string storeFile = options.RulesFile.value_or(StoreFilePath(options.ArticlesFolder));
   if (options.RulesFile && !FileExistsSafe(storeFile)) {
     err += Line(Ansi("Die Regeldatei ") + storeFile + Ansi(" gibt es nicht."));
     return std::nullopt;
   }
   TRulesStore store(storeFile);
-  const std::optional<std::string> rows = store.LoadRulesForLayout(workbook.LayoutKey());
-  if (!rows) {
+  TWorkbookRules rules = RulesForWorkbook(store, workbook, options.Propose);
+  switch (rules.Source) {
+    case TRulesSource::Stored:
+    case TRulesSource::Adapted:
+    case TRulesSource::Proposed: return rules;
+    case TRulesSource::Refused:
+      err += Line(rules.Refusal);
+      status = kBatchRulesRefused;
+      return std::nullopt;
+    case TRulesSource::None: break;
+  }
+  if (options.Propose) {
+    err += Line(Ansi("In dieser Arbeitsmappe wurde keine Tabelle mit Spaltenköpfen gefunden."));
+  } else {
     err += Line(Ansi("Für das Layout dieser Arbeitsmappe (Tabellen: ") + JoinedCaptions(workbook.Texts()) +
                 Ansi(") sind keine Regeln gespeichert."));
-    return std::nullopt;
   }
-  TDataGridData grid;
-  DefineRuleGridColumns(grid);
-  TMemoryStream stream(*rows);
-  if (!grid.LoadFromStream(stream)) {
-    err += Line(Ansi("Die für das Layout dieser Arbeitsmappe gespeicherten Regeln können nicht gelesen werden."));
-    return std::nullopt;
-  }
-  workbook.AdoptStoredRules(grid);
-  return RulesFromGrid(grid);
+  return std::nullopt;
 }
 
 // The lines as the host would receive them: written into an order-lines
@@ -98,17 +102,22 @@ int RunBatchImport(const TBatchOptions& options, std::string& out, std::string& 
     err += Line(error.Message());
     return kBatchNoArticles;
   }
-  const std::optional<std::vector<TImportRule>> rules = StoredRules(options, workbook, err);
-  if (!rules) return kBatchNoRules;
+  int status = kBatchDone;
+  const std::optional<TWorkbookRules> rules = RulesToApply(options, workbook, err, status);
+  if (!rules) return status;
 
   TBatchResult result;
   result.Workbook = options.Workbook;
   result.Layout = workbook.LayoutKey();
+  result.RulesSource = std::string(RulesSourceName(rules->Source));
+  result.Rules = rules->Rules;
+  result.Changes = rules->Changes;
   for (int32_t sheet = 0; sheet < workbook.Texts().SheetCount(); ++sheet)
     result.SheetCaptions.push_back(workbook.Texts().Caption(sheet));
   try {
-    result.Lines = OrderLinesOf(BuildOrderLines(*rules, workbook.Texts(), *articles, options.TaxRate, nullptr,
+    result.Lines = OrderLinesOf(BuildOrderLines(rules->Rules, workbook.Texts(), *articles, options.TaxRate, nullptr,
                                                 &result.Report));
+    AddLayoutChanges(*rules, result.Report);
   } catch (const EImportError& error) {
     err += Line(error.Message());
     return kBatchNoLines;

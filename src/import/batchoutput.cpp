@@ -2,6 +2,7 @@
 
 #include "datagrid/gridstream.h"
 #include "frame/orderlinestable.h"
+#include "import/rulestable.h"
 #include "support/csvfield.h"
 #include "support/jsontext.h"
 #include "support/text1252.h"
@@ -15,6 +16,9 @@ std::string SheetOf(const TBatchResult& result, const TReportEntry& entry) {
   if (entry.Sheet < 0 || static_cast<size_t>(entry.Sheet) >= result.SheetCaptions.size()) return {};
   return result.SheetCaptions[static_cast<size_t>(entry.Sheet)];
 }
+
+// 1-based; empty for an entry about all rules.
+std::string RuleNumber(const TReportEntry& entry) { return entry.Rule < 0 ? std::string() : std::to_string(entry.Rule + 1); }
 
 std::vector<std::string> LineFieldNames() {
   std::vector<std::string> fields = OrderLineFieldNames();
@@ -42,21 +46,38 @@ void AppendCsvRow(std::string& out, const std::vector<std::string>& fields) {
 std::string FormatBatchReport(const TBatchResult& result) {
   std::vector<std::vector<std::string>> rows;
   for (const TReportEntry& entry : result.Report.Entries)
-    rows.push_back({std::to_string(entry.Rule + 1), SheetOf(result, entry), RowsText(entry), ReasonText(entry),
+    rows.push_back({RuleNumber(entry), SheetOf(result, entry), RowsText(entry), ReasonText(entry),
                     ArticleText(entry.Article)});
   return "Report:\n" + FormatTextTable({"Regel", "Tabelle", "Zeile", "Ergebnis", "Artikel"}, rows) +
          AnsiToUtf8(result.Report.Summary()) + "\n";
 }
 
 std::string FormatBatchText(const TBatchResult& result) {
-  return "Workbook: " + AnsiToUtf8(result.Workbook) + "\nLayout: " + AnsiToUtf8(result.Layout) +
-         "\nOrder lines: " + std::to_string(result.Lines.size()) + "\n" + FormatOrderLinesTable(result.Lines) + "\n" +
+  std::string rules = "Rules (" + result.RulesSource + "):\n" + AnsiToUtf8(FormatRulesTable(result.Rules));
+  if (!result.Changes.empty()) {
+    rules += "Changes:\n";
+    for (const std::string& change : result.Changes) rules += "  " + AnsiToUtf8(change) + "\n";
+  }
+  return "Workbook: " + AnsiToUtf8(result.Workbook) + "\nLayout: " + AnsiToUtf8(result.Layout) + "\n" + rules +
+         "Order lines: " + std::to_string(result.Lines.size()) + "\n" + FormatOrderLinesTable(result.Lines) + "\n" +
          FormatBatchReport(result);
 }
 
 std::string FormatBatchJson(const TBatchResult& result) {
   std::string out = "{\n  \"workbook\": " + JsonString(result.Workbook) + ",\n  \"layout\": " +
-                    JsonString(result.Layout) + ",\n  \"lines\": [";
+                    JsonString(result.Layout) + ",\n  \"rulesSource\": " + JsonString(result.RulesSource) +
+                    ",\n  \"rules\": [";
+  for (size_t i = 0; i < result.Rules.size(); ++i) {
+    out += i ? ",\n    {" : "\n    {";
+    for (int c = rcSheet; c < kRuleColumnCount; ++c) {
+      const auto column = static_cast<TRuleColumn>(c);
+      out += (c > rcSheet ? ", " : "") + JsonString(RuleFieldName(column)) + ": " + JsonString(result.Rules[i][column]);
+    }
+    out += "}";
+  }
+  out += result.Rules.empty() ? "],\n  \"changes\": [" : "\n  ],\n  \"changes\": [";
+  for (size_t i = 0; i < result.Changes.size(); ++i) out += (i ? ", " : "") + JsonString(result.Changes[i]);
+  out += "],\n  \"lines\": [";
   const std::vector<std::string> fields = LineFieldNames();
   for (size_t i = 0; i < result.Lines.size(); ++i) {
     const std::vector<std::string> values = LineValues(result.Lines[i]);
@@ -69,7 +90,8 @@ std::string FormatBatchJson(const TBatchResult& result) {
   const std::vector<TReportEntry>& entries = result.Report.Entries;
   for (size_t i = 0; i < entries.size(); ++i) {
     const TReportEntry& entry = entries[i];
-    out += (i ? ",\n    {" : "\n    {") + std::string("\"rule\": ") + std::to_string(entry.Rule + 1) +
+    out += (i ? ",\n    {" : "\n    {") + std::string("\"rule\": ") +
+           (entry.Rule < 0 ? std::string("null") : std::to_string(entry.Rule + 1)) +
            ", \"sheet\": " + JsonString(SheetOf(result, entry)) + ", \"rows\": " + JsonString(RowsText(entry)) +
            ", \"reason\": " + JsonString(ReasonText(entry)) + ", \"article\": " +
            JsonString(ArticleText(entry.Article)) + "}";

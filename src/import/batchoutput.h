@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/orderlines.h"
+#include "import/importrules.h"
 #include "import/transferreport.h"
 
 namespace sp {
@@ -16,16 +17,23 @@ struct TBatchResult {
   std::string Workbook;                    // the file name as given
   std::string Layout;                      // the layout key
   std::vector<std::string> SheetCaptions;  // the report's sheet numbers index these
+  std::string RulesSource;                 // "stored", "adapted", "proposed"
+  std::vector<TImportRule> Rules;          // the rules applied
+  std::vector<std::string> Changes;        // what was adapted of stored rules
   std::vector<TOrderLine> Lines;           // kOrderLineColumnCount cells each
   TTransferReport Report;
 };
 
-// "Workbook:", "Layout:", "Order lines: N" with the lines' table (the
-// columns that hold a text), a blank line, "Report:" with a table of
-// Regel | Tabelle | Zeile | Ergebnis | Artikel, and the summary line.
+// "Workbook:", "Layout:", "Rules (SOURCE):" with the rules table
+// (import/rulestable.h) and, when adapted, "Changes:" with one line each,
+// "Order lines: N" with the lines' table (the columns that hold a text), a
+// blank line, "Report:" with a table of Regel | Tabelle | Zeile | Ergebnis |
+// Artikel, and the summary line.
 std::string FormatBatchText(const TBatchResult& result);
-// {"workbook", "layout", "lines": [{field: text, ..., "SecondField": text}],
-//  "report": [{"rule" (1-based), "sheet", "rows", "reason", "article"}],
+// {"workbook", "layout", "rulesSource", "rules": [{field: text, ...}],
+//  "changes": [text], "lines": [{field: text, ..., "SecondField": text}],
+//  "report": [{"rule" (1-based; null for all), "sheet", "rows", "reason",
+//  "article"}],
 //  "summary": {"lines", "articlesFound", "articlesNotFound", "rowsIgnored"}}
 std::string FormatBatchJson(const TBatchResult& result);
 // A header row of the order-line field names and "SecondField", then one

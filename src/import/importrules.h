@@ -32,6 +32,11 @@ enum TRuleColumn {
   kRuleColumnCount
 };
 
+// The rule columns whose source lists read sheet cells, in grid order
+// ("coltax" is kept with the rule but never read).
+inline constexpr TRuleColumn kSourceRuleColumns[] = {rcPos,           rcStock,    rcUnit,  rcDescription1, rcDescription2,
+                                                     rcArticleNumber, rcLongText, rcPrice, rcDiscount};
+
 // The column's field name ("sheet", "za", ...).
 std::string_view RuleFieldName(TRuleColumn column);
 // The column whose field name equals `fieldName` exactly; kRuleColumnCount

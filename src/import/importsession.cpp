@@ -8,6 +8,7 @@
 #include "import/transfer.h"
 #include "platform/stream.h"
 #include "support/busyhook.h"
+#include "support/text1252.h"
 
 namespace sp {
 
@@ -51,6 +52,8 @@ void TImportSession::ReopenLinkedWorkbook() {
 void TImportSession::OpenWorkbook() {
   TDataGridData& rules = importView_.RuleGrid();
   rules.Clear();
+  workbookRules_ = TWorkbookRules();
+  importView_.ShowRulesNotice({});
   TColumn* sheetColumn = rules.Columns().Find(rules.IndexOfField(RuleFieldName(rcSheet)));
   if (sheetColumn) sheetColumn->PickList.clear();
   {
@@ -64,9 +67,25 @@ void TImportSession::OpenWorkbook() {
 
 void TImportSession::LoadRulesForLayout() {
   TRulesStore store(StoreFileName(Head().ConnectPath));
-  if (store.LoadRulesForLayout(workbook_.LayoutKey(), importView_.RuleGrid())) {
-    workbook_.AdoptStoredRules(importView_.RuleGrid());
+  workbookRules_ = RulesForWorkbook(store, workbook_, true);
+  if (workbookRules_.Source == TRulesSource::Refused) {
+    importView_.ShowRulesNotice(RulesNotice(workbookRules_));
+    if (importView_.Confirm(workbookRules_.Refusal + Ansi(" Regeln aus den Spaltenköpfen vorschlagen?"))) ProposeRules();
+    return;
   }
+  if (!workbookRules_.Rules.empty()) RulesToGrid(workbookRules_.Rules, importView_.RuleGrid());
+  importView_.ShowRulesNotice(RulesNotice(workbookRules_));
+}
+
+bool TImportSession::ProposeRules() {
+  std::vector<TImportRule> rules = sp::ProposeRules(workbook_.Texts());
+  if (rules.empty()) return false;
+  workbookRules_ = TWorkbookRules();
+  workbookRules_.Source = TRulesSource::Proposed;
+  workbookRules_.Rules = std::move(rules);
+  RulesToGrid(workbookRules_.Rules, importView_.RuleGrid());
+  importView_.ShowRulesNotice(RulesNotice(workbookRules_));
+  return true;
 }
 
 bool TImportSession::SaveOrder() {
@@ -89,15 +108,17 @@ bool TImportSession::SaveOrder() {
 TDXFDataStack TImportSession::CheckRules(TTransferReport& report) {
   if (!articles_) ConnectArticles();
   TBusyScope busy;
-  return BuildOrderLines(RulesFromGrid(importView_.RuleGrid()), workbook_.Texts(), *articles_, Head().CPSTEUERHIGH,
-                         progress_, &report);
+  TDXFDataStack lines = BuildOrderLines(RulesFromGrid(importView_.RuleGrid()), workbook_.Texts(), *articles_,
+                                        Head().CPSTEUERHIGH, progress_, &report);
+  AddLayoutChanges(workbookRules_, report);
+  return lines;
 }
 
 // The store is a convenience: a transfer never fails for it.
 void TImportSession::StoreRulesForLayout() {
   try {
     TRulesStore store(StoreFileName(Head().ConnectPath));
-    store.SaveRulesForLayout(workbook_.LayoutKey(), importView_.RuleGrid());
+    StoreWorkbookRules(store, workbook_, workbookRules_.EntryKey, RulesFromGrid(importView_.RuleGrid()));
   } catch (...) {
   }
 }

@@ -12,13 +12,15 @@
 // SaveOrder ("Übernehmen"): the rules go through the transfer into the
 // order-lines grid; when that gives no line, kNoLinesTransferred is shown and
 // nothing is stored, written or sent (false). Else the rules are stored for
-// the workbook's layout (failures ignored), the workbook's link is recorded
+// the workbook's layout with their header texts, in the entry they came from
+// or a new one (failures ignored), the workbook's link is recorded
 // in the note, and the frame's SaveOrder writes the map. Errors of the
 // transfer and of connecting the article table propagate, with nothing
 // written.
 //
 // CheckRules ("Prüfen"): the same transfer on the same rules, workbook and
-// article table, with its report; it writes nothing: the order-lines grid,
+// article table, with its report (led by what was adapted of stored rules);
+// it writes nothing: the order-lines grid,
 // the rules store, the map, the note and the host are untouched. Its errors
 // propagate.
 //
@@ -36,6 +38,7 @@
 #include "import/articlelookup.h"
 #include "import/importview.h"
 #include "import/importworkbook.h"
+#include "import/layoutrules.h"
 #include "import/linestack.h"
 #include "import/transferreport.h"
 #include "support/progress.h"
@@ -62,11 +65,20 @@ class TImportSession : public TOrderSession {
   // pick list, reads WorkbookFileName and lists its sheets in the pick list.
   // Raises what the reader raises; no workbook is open then.
   void OpenWorkbook();
-  // Replaces the rule grid's rows with those stored for the open workbook's
-  // layout, when the store has them (a CSV text's made to name its sheet,
-  // TImportWorkbook::AdoptStoredRules). Raises when the store's folder cannot
-  // be created ("Das Verzeichnis kann nicht erstellt werden").
+  // Fills the rule grid with the rules the open workbook's layout gets
+  // (layoutrules.h): stored, adapted, or proposed when nothing is stored for
+  // it, and shows the view's notice of where they came from. When stored
+  // rules no longer fit, the view shows why and is asked whether to take
+  // the proposal instead. Raises when the store's folder cannot be created
+  // ("Das Verzeichnis kann nicht erstellt werden").
   void LoadRulesForLayout();
+  // Replaces the rule grid's rows with the rules proposed from the open
+  // workbook's headers and shows the notice; false, the grid unchanged, when
+  // no table is found. Storing them later keeps any stored entry.
+  bool ProposeRules();
+  // How the rule grid's rules came to it when the workbook opened or was
+  // last proposed for.
+  const TWorkbookRules& WorkbookRules() const { return workbookRules_; }
 
   // The article table; the order's own is connected on the first order or,
   // failing that, on the first transfer. Tests put theirs in.
@@ -86,6 +98,7 @@ class TImportSession : public TOrderSession {
   TImportWorkbook workbook_;
   std::unique_ptr<IArticleLookup> articles_;
   IProgress* progress_ = nullptr;
+  TWorkbookRules workbookRules_;
 };
 
 }  // namespace sp

@@ -23,8 +23,8 @@ class TImportView {
   // The form's OpenWorkbook for the session's WorkbookFileName: the sheet
   // tabs, the pick list and the stored rules. Raises what opening raises.
   virtual void OpenWorkbook() = 0;
-  // Shows `notice` (Windows-1252, may be empty = none) as one line with the
-  // rule grid's help label.
+  // Shows `notice` (Windows-1252, one line; empty: none) with the rule
+  // grid's help text: where the rules came from, what was adapted.
   virtual void ShowRulesNotice(const std::string& notice) = 0;
   // A modal yes/no question; true for yes.
   virtual bool Confirm(const std::string& question) = 0;

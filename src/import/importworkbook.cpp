@@ -1,7 +1,5 @@
 #include "import/importworkbook.h"
 
-#include "datagrid/griddata.h"
-#include "import/importrules.h"
 #include "import/layoutkey.h"
 #include "workbook/csvworkbook.h"
 #include "workbook/reader_choice.h"
@@ -22,13 +20,9 @@ void TImportWorkbook::Open(const std::string& fileName, IProgress* progress) {
   layoutKey_ = sp::LayoutKey(csv ? csv->LayoutText() : JoinedSheetNames());
 }
 
-void TImportWorkbook::AdoptStoredRules(TDataGridData& ruleGrid) const {
+void TImportWorkbook::AdoptStoredRule(TImportRule& rule) const {
   if (!dynamic_cast<const TCsvWorkbook*>(reader_.get()) || texts_.SheetCount() != 1) return;
-  const int column = ruleGrid.IndexOfField(RuleFieldName(rcSheet));
-  if (column < 0) return;
-  for (int row = ruleGrid.FixedRows(); row < ruleGrid.RowCount(); ++row) {
-    if (!ruleGrid.Cell(column, row).empty()) ruleGrid.SetCell(column, row, texts_.Caption(0));
-  }
+  if (!rule[rcSheet].empty()) rule[rcSheet] = texts_.Caption(0);
 }
 
 void TImportWorkbook::SetFormatted(bool on) {

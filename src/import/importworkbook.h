@@ -12,12 +12,12 @@
 #include <memory>
 #include <string>
 
+#include "import/importrules.h"
 #include "import/sheettexts.h"
 #include "support/progress.h"
 
 namespace sp {
 
-class TDataGridData;
 class TSpreadSheetFile;
 
 class TImportWorkbook {
@@ -50,11 +50,10 @@ class TImportWorkbook {
   const std::string& LayoutKey() const { return layoutKey_; }
 
   // A CSV text's one sheet is named as its file, so rules stored for its
-  // layout from a file of another name name that file's sheet: here every
-  // data row of the rule grid that names a sheet is made to name this one,
-  // so the next file of a supplier finds its rules working. A workbook's
-  // rules stay as stored.
-  void AdoptStoredRules(TDataGridData& ruleGrid) const;
+  // layout from a file of another name name that file's sheet: here a rule
+  // that names a sheet is made to name this one, so the next file of a
+  // supplier finds its rules working. A workbook's rules stay as stored.
+  void AdoptStoredRule(TImportRule& rule) const;
 
  private:
   std::unique_ptr<TSpreadSheetFile> reader_;

@@ -31,6 +31,7 @@
 
 #include "import/importrules.h"
 #include "import/sheettexts.h"
+#include "import/transferreport.h"
 
 namespace sp {
 
@@ -43,8 +44,9 @@ struct TWorkbookRules {
   TRulesSource Source = TRulesSource::None;
   // The rules to show and apply; empty for None and Refused.
   std::vector<TImportRule> Rules;
-  // The store entry the rules came from or, for Refused, the entry that no
-  // longer fits; empty when storing them makes a new entry.
+  // The store entry the rules came from, which storing them replaces; empty
+  // when storing them makes a new entry (None, Proposed, Refused: a layout
+  // that refuses may be another supplier's, whose entry must be kept).
   std::string EntryKey;
   // Adapted: what changed, one line each ("Spalte «Menge» jetzt D statt C",
   // "Kopfzeile jetzt Zeile 9 statt 7").
@@ -64,6 +66,10 @@ TWorkbookRules RulesForWorkbook(TRulesStore& store, const TImportWorkbook& workb
 // The German line the window shows above the rule grid for `rules`: where
 // they came from and, when adapted, what changed; empty for None.
 std::string RulesNotice(const TWorkbookRules& rules);
+
+// Puts one LayoutChanged entry per change of adapted `rules` in front of
+// `report`'s entries.
+void AddLayoutChanges(const TWorkbookRules& rules, TTransferReport& report);
 
 // Stores `rules` with the header texts of the open `workbook` under the
 // entry `entryKey` (replacing it in its place) or, when that is empty, under

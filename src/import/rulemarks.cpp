@@ -9,24 +9,15 @@
 
 namespace sp {
 
-namespace {
-
-int32_t RowNumber(const std::string& text) {
+int32_t RuleRowNumber(std::string_view text) {
   int32_t value = 0;
   return IniTextToInteger(text, value) ? value : 0;
 }
 
-// The rule columns whose source lists read sheet cells ("coltax" is kept
-// with the rule but never read).
-constexpr TRuleColumn kSourceColumns[] = {rcPos,           rcStock,     rcUnit,  rcDescription1, rcDescription2,
-                                          rcArticleNumber, rcLongText, rcPrice, rcDiscount};
-
-}  // namespace
-
 TRuleRowRange RuleRowRange(const TImportRule& rule) {
   TRuleRowRange range;
-  range.First = RowNumber(rule[rcFromRow]);
-  range.Last = RowNumber(rule[rcToRow]);
+  range.First = RuleRowNumber(rule[rcFromRow]);
+  range.Last = RuleRowNumber(rule[rcToRow]);
   range.Named = range.First != 0 || range.Last != 0;
   if (range.First == 0) range.First = range.Last;
   if (range.Last == 0) range.Last = range.First;
@@ -53,7 +44,7 @@ TSheetRuleMarks::TSheetRuleMarks(const std::vector<TImportRule>& rules, const TS
     mark.ColourSlot = static_cast<int32_t>(index % kRuleColourSlots);
     mark.FirstRow = static_cast<int32_t>(first);
     mark.LastRow = static_cast<int32_t>(last);
-    for (const TRuleColumn column : kSourceColumns) {
+    for (const TRuleColumn column : kSourceRuleColumns) {
       for (const int32_t sheetColumn : TSourceExpression(rule[column], *header).SheetColumns()) {
         if (sheetColumn >= colCount) continue;
         if (static_cast<size_t>(sheetColumn) >= mark.Columns.size()) mark.Columns.resize(static_cast<size_t>(sheetColumn) + 1);

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "import/importrules.h"
@@ -29,6 +30,8 @@ struct TRuleRowRange {
 };
 
 TRuleRowRange RuleRowRange(const TImportRule& rule);
+// A "Zeile ab" or "Zeile bis" cell as a row number; 0 when it holds none.
+int32_t RuleRowNumber(std::string_view text);
 
 // How many colours the preview cycles through; rule i takes slot
 // i % kRuleColourSlots.

@@ -1,5 +1,6 @@
 #include "import/rulesstore.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 #include <vector>
@@ -86,6 +87,15 @@ void KeepNewestEntries(TMemTable& table) {
   for (std::vector<TFieldValue>& values : newest) table.AddRecord(std::move(values));
 }
 
+// "KEY" itself or "KEY-n" for a number n.
+bool IsEntryOfLayout(std::string_view entryKey, std::string_view layoutKey) {
+  if (entryKey.substr(0, layoutKey.size()) != layoutKey) return false;
+  const std::string_view suffix = entryKey.substr(layoutKey.size());
+  if (suffix.empty()) return true;
+  return suffix.size() >= 2 && suffix[0] == '-' &&
+         std::all_of(suffix.begin() + 1, suffix.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 TDateTime UtcNow() {
   using namespace std::chrono;
   const double seconds = duration<double>(system_clock::now().time_since_epoch()).count();
@@ -161,18 +171,22 @@ bool TRulesStore::KeepUntrustedCopy(std::string_view bytes) const {
   return false;
 }
 
-bool TRulesStore::SaveRulesForLayout(std::string_view key, std::string_view rows) {
+template <typename KeyChooser>
+std::optional<std::string> TRulesStore::Save(KeyChooser chooseKey, std::string_view rows) {
   // Held from reading the file to replacing it, so that no other writer's
   // entry falls between the two.
   TFileLock lock;
-  if (lock.Acquire(AnsiToUtf8(fileName_) + std::string(kStoreLockSuffix), 0666, kLockPatienceMs) != 0) return false;
+  if (lock.Acquire(AnsiToUtf8(fileName_) + std::string(kStoreLockSuffix), 0666, kLockPatienceMs) != 0) {
+    return std::nullopt;
+  }
   try {
     std::string bytes;
     const TFileState state = ReadFile(bytes);
-    if (state == TFileState::NotRead) return false;
-    if (state == TFileState::Untrusted && !KeepUntrustedCopy(bytes)) return false;
+    if (state == TFileState::NotRead) return std::nullopt;
+    if (state == TFileState::Untrusted && !KeepUntrustedCopy(bytes)) return std::nullopt;
 
     KeepNewestEntries(table_);
+    const std::string key = chooseKey(table_);
     if (table_.Locate(kHashField, key)) {
       table_.Edit();
     } else {
@@ -183,11 +197,42 @@ bool TRulesStore::SaveRulesForLayout(std::string_view key, std::string_view rows
     table_.Post();
 
     ReplaceFileAtomically(fileName_, TableToCsv(table_, TCsvVariant::Store));
-    return true;
+    return key;
   } catch (const Exception&) {
     if (table_.State() != TTableState::Browse) table_.Cancel();
-    return false;
+    return std::nullopt;
   }
+}
+
+bool TRulesStore::SaveRulesForLayout(std::string_view key, std::string_view rows) {
+  return Save([key](const TMemTable&) { return std::string(key); }, rows).has_value();
+}
+
+std::optional<std::string> TRulesStore::SaveNewLayoutEntry(std::string_view layoutKey, std::string_view rows) {
+  return Save(
+      [layoutKey](TMemTable& table) {
+        std::string key(layoutKey);
+        for (int suffix = 2; table.Locate(kHashField, key); ++suffix)
+          key = std::string(layoutKey) + "-" + std::to_string(suffix);
+        return key;
+      },
+      rows);
+}
+
+std::vector<TStoreEntry> TRulesStore::EntriesOfLayout(std::string_view layoutKey) {
+  std::string bytes;
+  if (ReadFile(bytes) != TFileState::Trusted) return {};
+  const auto data = static_cast<size_t>(table_.FindField(kDataField));
+  const auto hash = static_cast<size_t>(table_.FindField(kHashField));
+  std::vector<TStoreEntry> entries;
+  for (int record = 0; record < table_.RecordCount(); ++record) {
+    const auto& values = table_.Record(record);
+    const auto* key = std::get_if<std::string>(&values[hash]);
+    if (!key || !IsEntryOfLayout(*key, layoutKey)) continue;
+    const auto* rows = std::get_if<std::string>(&values[data]);
+    entries.push_back({*key, rows ? *rows : std::string()});
+  }
+  return entries;
 }
 
 bool TRulesStore::SaveRulesForLayout(std::string_view key, TDataGridData& ruleGrid) {

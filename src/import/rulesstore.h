@@ -20,6 +20,11 @@
 // to "<name>.unreadable-<UTC yyyymmdd-hhnnss>[-n]<ext>" beside it before the
 // store is written over it. The store file is replaced atomically.
 //
+// Several layouts with the same sheet names keep several entries: the first
+// has the layout key, each further one the layout key followed by "-" and a
+// number ("-2", "-3", ...), so that the key stays within HASH's 50 characters
+// and a reader that knows only the layout key still finds the first entry.
+//
 // Saving holds a lock on "<name>.lock" beside the file from reading it to
 // replacing it, so writers of several processes or users never lose each
 // other's entries; it waits at most 2 s for another holder and then gives up.
@@ -30,6 +35,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "datamap/memtable.h"
 
@@ -54,6 +60,11 @@ std::string StoreFileName(std::string_view connectPath);
 // the folder: IncludeBackslash(connectPath) + "DazirAzaortStore/Excel.txt".
 std::string StoreFilePath(std::string_view connectPath);
 
+struct TStoreEntry {
+  std::string Key;   // HASH
+  std::string Rows;  // DATA
+};
+
 class TRulesStore {
  public:
   explicit TRulesStore(std::string fileName);
@@ -71,6 +82,10 @@ class TRulesStore {
   // stored (the grid untouched) or they do not load whole (the grid holds
   // what loaded).
   bool LoadRulesForLayout(std::string_view key, TDataGridData& ruleGrid);
+  // Reads the file as LoadRulesForLayout does and returns the entries of
+  // `layoutKey`: the one keyed so and those keyed with its suffixes, in file
+  // order; none when the file is missing or untrusted.
+  std::vector<TStoreEntry> EntriesOfLayout(std::string_view layoutKey);
 
   // Reads the file again, deletes the oldest entries down to
   // kMaxStoreEntries, sets the entry of `key` (in its place, or appended) to
@@ -81,6 +96,10 @@ class TRulesStore {
   // The rule grid's saved rows under `key`; false when they could not be
   // saved or the file not written.
   bool SaveRulesForLayout(std::string_view key, TDataGridData& ruleGrid);
+  // Saves `rows` as a new entry of `layoutKey`, under the layout key when no
+  // entry has it yet, else under the first free suffix, chosen after the
+  // file was read again. The key used; nothing when saving failed as above.
+  std::optional<std::string> SaveNewLayoutEntry(std::string_view layoutKey, std::string_view rows);
 
  private:
   // NotRead: the file exists but its bytes could not be read, so nothing may
@@ -90,6 +109,10 @@ class TRulesStore {
   // file's content.
   TFileState ReadFile(std::string& bytes);
   bool KeepUntrustedCopy(std::string_view bytes) const;
+  // Reads the file again under the lock and sets the entry that `chooseKey`
+  // names, given the table as read; nothing when saving failed.
+  template <typename KeyChooser>
+  std::optional<std::string> Save(KeyChooser chooseKey, std::string_view rows);
 
   std::string fileName_;
   TMemTable table_;

@@ -2,7 +2,6 @@
 # and the import's side of receiving and saving an order. No Qt.
 sheetpull_core_library(sp_import_session
   SOURCES
-    importworkbook.cpp
     ruleediting.cpp
     importsession.cpp
-  DEPS sp_import_transfer sp_import_store sp_import_note sp_import_articles sp_frame sp_workbook)
+  DEPS sp_import_layout sp_import_workbook sp_import_transfer sp_import_store sp_import_note sp_import_articles sp_frame sp_workbook)

@@ -15,24 +15,29 @@ constexpr size_t kMaxTextAfterPrefix = 100;
 
 const std::vector<int32_t> kNoColumns;
 
-TSourceItem ParsePiece(std::string_view piece) {
-  TSourceItem item;
+// Where the parts of a trimmed, non-empty piece lie in it.
+struct TPieceParts {
+  std::string_view Prefix, ColumnName, Suffix;
+};
+
+TPieceParts SplitPiece(std::string_view piece) {
+  TPieceParts parts;
   if (piece.front() == '(') {
     const size_t close = piece.find(')');
     if (close != std::string_view::npos) {
-      item.Prefix = piece.substr(1, close - 1);
+      parts.Prefix = piece.substr(1, close - 1);
       piece = piece.substr(close + 1, kMaxTextAfterPrefix);
     }
   }
   const size_t open = piece.find('(');
   if (open == std::string_view::npos) {
-    item.ColumnName = piece;
-    return item;
+    parts.ColumnName = piece;
+    return parts;
   }
-  item.ColumnName = piece.substr(0, open);
+  parts.ColumnName = piece.substr(0, open);
   const size_t close = piece.find(')', open + 1);
-  item.Suffix = piece.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
-  return item;
+  parts.Suffix = piece.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
+  return parts;
 }
 
 }  // namespace
@@ -41,9 +46,41 @@ std::vector<TSourceItem> ParseSourceItems(std::string_view ruleText) {
   std::vector<TSourceItem> items;
   for (const std::string& part : SplitText(",", ruleText)) {
     const std::string_view piece = Trim(part);
-    if (!piece.empty()) items.push_back(ParsePiece(piece));
+    if (piece.empty()) continue;
+    const TPieceParts parts = SplitPiece(piece);
+    items.push_back({std::string(parts.Prefix), std::string(parts.ColumnName), std::string(parts.Suffix)});
   }
   return items;
+}
+
+std::string RenameSourceColumns(std::string_view ruleText,
+                                const std::function<std::string(std::string_view name)>& rename) {
+  std::string text;
+  const std::vector<std::string> parts = SplitText(",", ruleText);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (i > 0) text += ',';
+    const std::string& part = parts[i];
+    const std::string_view piece = Trim(part);
+    if (piece.empty()) {
+      text += part;
+      continue;
+    }
+    const std::string_view name = SplitPiece(piece).ColumnName;
+    const size_t nameStart = static_cast<size_t>(name.data() - part.data());
+    text += part.substr(0, nameStart) + rename(name) + part.substr(nameStart + name.size());
+  }
+  return text;
+}
+
+std::string SourceText(const std::vector<TSourceItem>& items) {
+  std::string text;
+  for (const TSourceItem& item : items) {
+    if (!text.empty()) text += ',';
+    if (!item.Prefix.empty()) text += "(" + item.Prefix + ")";
+    text += item.ColumnName;
+    if (!item.Suffix.empty()) text += "(" + item.Suffix + ")";
+  }
+  return text;
 }
 
 TSheetHeader::TSheetHeader(const TSheetTexts& texts, int32_t sheet) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -39,6 +40,10 @@ struct TSourceItem {
 // "(" is the column name and the text from there to the next ")" (to the end
 // when none follows) the suffix; without "(" the whole rest is the name.
 std::vector<TSourceItem> ParseSourceItems(std::string_view ruleText);
+// `ruleText` with the column name of every item replaced by what `rename`
+// gives for it (the name as written); every other byte stays as it was.
+std::string RenameSourceColumns(std::string_view ruleText,
+                                const std::function<std::string(std::string_view name)>& rename);
 
 // The column names of one sheet's preview grid: grid column 0 (the row
 // numbers) has the empty name, grid column c >= 1 the Excel name of sheet

@@ -16,6 +16,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "import/headerwords.h"
@@ -50,6 +52,12 @@ bool IsArticleRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const TT
 // new header row, or a long run of rows that hold no article after the
 // last one). 0 when there is no article row.
 int32_t LastArticleRow(const TSheetTexts& texts, int32_t sheet, int32_t firstRow, const TTableColumns& columns);
+
+// The word of `description` that marks a sum, subtotal, total, VAT,
+// carry-over, discount or freight row ("Zwischensumme", "MwSt", "Übertrag",
+// "Fracht"), as it stands there; "" when none of its first words is one.
+// Discount and freight words mark only rows without a quantity.
+std::string SummaryWordOf(std::string_view description);
 
 // Every table of every sheet, in sheet order and, within a sheet, top to
 // bottom. Tables without a description column or without an article row

@@ -35,6 +35,7 @@ std::string ReasonText(const TReportEntry& entry) {
       break;
     case TReportReason::NoRows: text = "keine Zeile ab und keine Zeile bis"; break;
     case TReportReason::ToBeforeFrom: text = "Zeile bis vor Zeile ab"; break;
+    case TReportReason::LayoutChanged: text = "Regeln angepasst: " + entry.Detail; break;
   }
   if (entry.OutsideSheet) text += " (au\xDF" "erhalb der Tabelle)";
   return text;

@@ -27,6 +27,7 @@ enum class TReportReason : uint8_t {
   NoSuchColumn,   // "Spalte «Detail» gibt es nicht", Field naming the rule column
   NoRows,         // neither "Zeile ab" nor "Zeile bis" holds a row number
   ToBeforeFrom,   // "Zeile bis vor Zeile ab"
+  LayoutChanged,  // "Regeln angepasst: «Detail»": the stored rules followed their headers
 };
 
 // How a transferred row's article was found (None for every other reason).
@@ -34,7 +35,7 @@ enum class TArticleMatch : uint8_t { None, ByArticleNumber, ByDescription, NotFo
 
 struct TReportEntry {
   TReportReason Reason = TReportReason::Transferred;
-  int32_t Rule = 0;       // 0-based index into the transfer's rules
+  int32_t Rule = 0;       // 0-based index into the transfer's rules; -1 for all
   int32_t Sheet = -1;     // 0-based sheet; -1 when the entry concerns no sheet
   int32_t FirstRow = 0;   // Excel row numbers of a row entry (see IsRowEntry)
   int32_t LastRow = 0;

@@ -109,6 +109,27 @@ TEST_F(RulesStoreTest, LayoutsWithTheSameSheetNamesShareTheirRules) {
   EXPECT_EQ(TRulesStore(Utf8ToAnsi(scratch_ / "missing.txt")).LoadRulesForLayout(key), std::nullopt);
 }
 
+// Further layouts under the same sheet names take numbered suffixes, so the
+// layout key itself still finds the first entry.
+TEST_F(RulesStoreTest, NewEntriesOfALayoutTakeTheFirstFreeSuffix) {
+  const std::string key = LayoutKey(std::vector<std::string>{"Tabelle1"});
+  WriteStore(StoreText({{key + "X", "other layout"}, {"K1", "k1"}, {key + "-x", "not a suffix"}}));
+  TRulesStore store(StorePath());
+  EXPECT_EQ(store.SaveNewLayoutEntry(key, "first"), key);
+  EXPECT_EQ(store.SaveNewLayoutEntry(key, "second"), key + "-2");
+  EXPECT_EQ(store.SaveNewLayoutEntry(key, "third"), key + "-3");
+  ASSERT_TRUE(store.SaveRulesForLayout(key + "-2", "second again"));
+  EXPECT_EQ(store.LoadRulesForLayout(key), "first");
+
+  const std::vector<TStoreEntry> entries = TRulesStore(StorePath()).EntriesOfLayout(key);
+  std::vector<std::pair<std::string, std::string>> found;
+  for (const TStoreEntry& entry : entries) found.emplace_back(entry.Key, entry.Rows);
+  EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{
+                       {key, "first"}, {key + "-2", "second again"}, {key + "-3", "third"}}));
+  EXPECT_LE(key.size() + 4, 50u);
+  EXPECT_TRUE(TRulesStore(Utf8ToAnsi(scratch_ / "missing.txt")).EntriesOfLayout(key).empty());
+}
+
 TEST_F(RulesStoreTest, KeepsAtMost501EntriesInInsertionOrder) {
   const struct {
     const char* name;

@@ -60,8 +60,16 @@ class TRecordingImportView : public TImportView {
     session->LoadRulesForLayout();
     Opened.push_back(session->WorkbookFileName);
   }
+  void ShowRulesNotice(const std::string& notice) override { Notices.push_back(notice); }
+  bool Confirm(const std::string& question) override {
+    Questions.push_back(question);
+    return Answer;
+  }
 
   TDataGridData Rules;
+  std::vector<std::string> Notices;
+  std::vector<std::string> Questions;
+  bool Answer = true;
   TImportSession* session = nullptr;
   std::vector<std::vector<std::string>> Offered;
   int Choice = -1;

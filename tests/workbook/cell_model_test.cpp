@@ -96,6 +96,13 @@ TEST(ExcelColumnName, NamesColumnsAsExcelDoes) {
       {701, "ZZ"}, {702, "AAA"}, {16383, "XFD"}, {65536, "A"}, {65535, "CRXP"}};
   for (const auto& [column, name] : cases) EXPECT_EQ(ExcelColumnName(column), name) << column;
   EXPECT_EQ(ExcelCellReference(27, 39), "AB40");
+  for (const auto& [column, name] : cases) {
+    if (column <= 65535) {
+      EXPECT_EQ(ExcelColumnIndex(name), column) << name;
+    }
+  }
+  for (const std::string_view name : {"", "A1", "CRXQ", "AAAAA", "\xC4", " A"}) EXPECT_EQ(ExcelColumnIndex(name), -1) << name;
+  EXPECT_EQ(ExcelColumnIndex("ab"), 27);
 }
 
 TEST(SpreadSheets, ItemAccessAppendsBeyondTheEnd) {

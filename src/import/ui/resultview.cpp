@@ -102,7 +102,7 @@ QVariant TReportTableModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole || !index.isValid()) return {};
   const TReportEntry& entry = report_.Entries[static_cast<size_t>(index.row())];
   switch (index.column()) {
-    case 0: return entry.Rule + 1;
+    case 0: return entry.Rule < 0 ? QVariant() : QVariant(entry.Rule + 1);
     case 1:
       if (entry.Sheet < 0 || static_cast<size_t>(entry.Sheet) >= captions_.size()) return QString();
       return ToQString(captions_[static_cast<size_t>(entry.Sheet)]);

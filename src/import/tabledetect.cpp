@@ -1,0 +1,448 @@
+#include "import/tabledetect.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+
+#include "support/text1252.h"
+
+namespace sp {
+
+namespace {
+
+// Header rows are looked for in this many columns, and in this many rows
+// from the top of a sheet or below a table's end.
+constexpr int32_t kHeaderColumns = 64;
+constexpr int32_t kHeaderSearchRows = 150;
+// At most this many rows of a sheet are ever read in full as header candidates.
+constexpr int32_t kHeaderRowsPerSheet = 2000;
+// A table ends after this many rows in a row without an article.
+constexpr int32_t kEndOfTableRun = 40;
+// The content of an ambiguous column is judged from this many rows below its header.
+constexpr int32_t kContentRows = 30;
+constexpr int kContentValues = 12;
+// Sum and note words are looked for among a description's first words only.
+constexpr size_t kSummaryWords = 4;
+constexpr size_t kSummaryBytes = 120;
+
+bool IsLetter(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c != 0xD7 && c != 0xF7) ||
+         c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F;
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool In(std::string_view word, std::initializer_list<std::string_view> words) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// Whether the normalised word always marks a sum row, or only one without quantity.
+enum class TSummaryStrength { None, Weak, Strong };
+
+TSummaryStrength SummaryStrength(std::string_view w) {
+  if (w.ends_with("SUMME") || w.find("TOTAL") != std::string_view::npos || w.find("TOTAAL") != std::string_view::npos ||
+      w.find("UEBERTRAG") != std::string_view::npos ||
+      In(w, {"SUM", "MWST", "UST", "VAT", "TVA", "IVA", "BTW", "MEHRWERTSTEUER", "UMSATZSTEUER", "NETTOBETRAG",
+             "BRUTTOBETRAG", "GESAMTBETRAG", "ENDBETRAG", "RECHNUNGSBETRAG", "ANGEBOTSBETRAG", "AUFTRAGSWERT",
+             "WARENWERT", "SOMME", "IMPONIBILE", "SUBTOTAL", "CARRIED", "BROUGHT", "VORTRAG"})) {
+    return TSummaryStrength::Strong;
+  }
+  if (In(w, {"GESAMT", "NETTO", "BRUTTO", "RABATT", "DISCOUNT", "SKONTO", "NACHLASS", "REMISE", "SCONTO",
+             "DESCUENTO", "KORTING", "FRACHT", "FRACHTKOSTEN", "VERSAND", "VERSANDKOSTEN", "PORTO", "SHIPPING",
+             "FREIGHT", "TRANSPORTKOSTEN", "ZZGL", "ABZGL", "ZUZUEGLICH", "ABZUEGLICH", "FRAIS", "PORT",
+             "SPEDIZIONE", "ENVIO", "VERZENDKOSTEN", "VRACHT"})) {
+    return TSummaryStrength::Weak;
+  }
+  return TSummaryStrength::None;
+}
+
+struct TSummary {
+  std::string_view Word;  // as it stands in the description
+  TSummaryStrength Strength = TSummaryStrength::None;
+};
+
+TSummary FindSummary(std::string_view description) {
+  description = description.substr(0, std::min(description.size(), kSummaryBytes));
+  size_t words = 0;
+  size_t i = 0;
+  while (i < description.size() && words < kSummaryWords) {
+    if (!IsLetter(static_cast<unsigned char>(description[i]))) {
+      ++i;
+      continue;
+    }
+    const size_t start = i;
+    while (i < description.size() && IsLetter(static_cast<unsigned char>(description[i]))) ++i;
+    ++words;
+    const std::string_view word = description.substr(start, i - start);
+    const TSummaryStrength strength = SummaryStrength(NormalizeHeader(word));
+    if (strength != TSummaryStrength::None) return {word, strength};
+  }
+  return {};
+}
+
+// A quantity or a price: a number, possibly after a sign or a currency.
+bool LooksNumeric(std::string_view text) {
+  text = Trim(text);
+  size_t skipped = 0;
+  while (!text.empty() && skipped < 4 && !IsDigit(text.front())) {
+    const char c = text.front();
+    if (c == ',' || c == '.') {
+      if (text.size() > 1 && IsDigit(text[1])) return true;
+    }
+    text.remove_prefix(1);
+    ++skipped;
+  }
+  return !text.empty() && IsDigit(text.front());
+}
+
+// A code rather than words: short, few blanks, and a digit or no blank at all.
+bool LooksLikeArticleNumber(std::string_view text) {
+  text = Trim(text);
+  if (text.empty() || text.size() > 40) return false;
+  const auto blanks = std::count(text.begin(), text.end(), ' ');
+  if (blanks > 3) return false;
+  return blanks == 0 || std::any_of(text.begin(), text.end(), IsDigit);
+}
+
+// A position number: "1", "12", "1.2.3", "010".
+bool LooksLikePosition(std::string_view text) {
+  text = Trim(text);
+  return !text.empty() && text.size() <= 8 && IsDigit(text.front()) &&
+         std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c) || c == '.' || c == ','; });
+}
+
+enum class TRowKind { Article, NoDescription, Summary, Other };
+
+// What row `row` (0-based) of a table is; `description` gets its trimmed description.
+TRowKind ClassifyRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const TTableColumns& columns,
+                     std::string& description) {
+  const int32_t descriptionColumn = columns[THeaderMeaning::Description1];
+  if (descriptionColumn < 0) return TRowKind::NoDescription;
+  description = texts.CellText(sheet, descriptionColumn, row);
+  const std::string_view trimmed = Trim(description);
+  if (trimmed.empty()) return TRowKind::NoDescription;
+  const auto cell = [&](THeaderMeaning meaning) {
+    const int32_t column = columns[meaning];
+    return column < 0 ? std::string() : texts.CellText(sheet, column, row);
+  };
+  const bool quantity = LooksNumeric(cell(THeaderMeaning::Quantity));
+  const TSummary summary = FindSummary(trimmed);
+  if (summary.Strength == TSummaryStrength::Strong &&
+      !(quantity && LooksLikeArticleNumber(cell(THeaderMeaning::ArticleNumber)))) {
+    return TRowKind::Summary;
+  }
+  if (summary.Strength == TSummaryStrength::Weak && !quantity) return TRowKind::Summary;
+  if (quantity || LooksNumeric(cell(THeaderMeaning::UnitPrice)) ||
+      LooksLikeArticleNumber(cell(THeaderMeaning::ArticleNumber))) {
+    return TRowKind::Article;
+  }
+  return TRowKind::Other;
+}
+
+bool IsDescriptionMeaning(THeaderMeaning meaning) {
+  return meaning == THeaderMeaning::Description1 || meaning == THeaderMeaning::Description2 ||
+         meaning == THeaderMeaning::LongText;
+}
+
+// One row read as a header, in the first kHeaderColumns columns.
+struct THeaderRow {
+  int32_t Row = -1;  // 0-based
+  std::vector<std::string> Texts;          // the row's own cells
+  std::vector<std::string> Headers;        // the text each meaning comes from
+  std::vector<THeaderMeaning> Meanings;
+  int Named = 0;        // cells with a meaning
+  bool UsesUpper = false;  // a meaning came from the row above
+};
+
+// Sub-headers below a merged header ("Preis" above "Einzel | Gesamt",
+// "Preis" above "netto", "Menge" above "Stk").
+bool IsQualifier(std::string_view text) {
+  const std::string word = NormalizeHeader(text);
+  return word.empty() || In(word, {"EINZEL", "GESAMT", "NETTO", "NET", "BRUTTO", "GROSS", "LISTE", "LIST", "EUR",
+                                   "EURO", "CHF", "USD", "GBP", "STK", "ST", "JESTK", "PROSTK", "PROSTUECK", "JE",
+                                   "PRO", "JEME", "PROME", "EINH", "PIECE", "PCS", "EACH", "EA", "HT", "TTC",
+                                   "PROZENT", "1", "2", "UNIT", "UNITAIRE", "UNITARIO", "TOTAL", "SUMME"});
+}
+
+THeaderRow ReadHeaderRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const THeaderRow* upper) {
+  THeaderRow header;
+  header.Row = row;
+  const int32_t columns = std::min(texts.ColCount(sheet), kHeaderColumns);
+  header.Texts.reserve(static_cast<size_t>(columns));
+  for (int32_t c = 0; c < columns; ++c) header.Texts.push_back(texts.CellText(sheet, c, row));
+  header.Headers.assign(header.Texts.size(), std::string());
+  header.Meanings.assign(header.Texts.size(), THeaderMeaning::None);
+  const bool upperIsHeader = upper && upper->Row == row - 1 && upper->Named >= 2;
+  for (size_t c = 0; c < header.Texts.size(); ++c) {
+    const std::string& own = header.Texts[c];
+    std::string text = own;
+    THeaderMeaning meaning = THeaderMeaning::None;
+    bool fromUpper = false;
+    if (Trim(own).empty()) {
+      if (upperIsHeader && c < upper->Texts.size()) {
+        text = upper->Texts[c];
+        meaning = MeaningOfHeader(text);
+        fromUpper = true;
+      }
+    } else {
+      meaning = MeaningOfHeader(own);
+      if (upperIsHeader && IsQualifier(own)) {
+        // The upper cell, or the nearest filled one to its left whose column
+        // also has a sub-header: a header merged over sub-columns.
+        std::string above;
+        for (size_t k = c + 1; k-- > 0 && c - k <= 3;) {
+          if (k >= upper->Texts.size()) continue;
+          if (!Trim(upper->Texts[k]).empty()) {
+            if (k == c || !Trim(header.Texts[k]).empty()) above = upper->Texts[k];
+            break;
+          }
+        }
+        if (!above.empty() && IsQualifier(own)) {
+          const std::string joined = above + " " + own;
+          const THeaderMeaning combined = MeaningOfHeader(joined);
+          // A sub-header with a field of its own keeps it ("Menge" over "Stk | EUR").
+          if (combined != THeaderMeaning::None && (meaning == THeaderMeaning::None || combined == meaning)) {
+            text = joined;
+            meaning = combined;
+            fromUpper = true;
+          }
+        }
+      }
+    }
+    if (meaning == THeaderMeaning::None) continue;
+    header.Meanings[c] = meaning;
+    header.Headers[c] = std::move(text);
+    ++header.Named;
+    header.UsesUpper |= fromUpper;
+  }
+  return header;
+}
+
+// The field an ambiguous column ("Artikel", "Item", "Nr.") has by the
+// values below its header.
+THeaderMeaning MeaningByContent(const TSheetTexts& texts, int32_t sheet, int32_t column, int32_t headerRow,
+                                THeaderMeaning byHeader) {
+  int positions = 0, codes = 0, words = 0;
+  const int32_t end = std::min(texts.RowCount(sheet), headerRow + 1 + kContentRows);
+  for (int32_t row = headerRow + 1; row < end && positions + codes + words < kContentValues; ++row) {
+    const std::string text = texts.CellText(sheet, column, row);
+    if (Trim(text).empty()) continue;
+    if (LooksLikePosition(text)) {
+      ++positions;
+    } else if (LooksLikeArticleNumber(text)) {
+      ++codes;
+    } else {
+      ++words;
+    }
+  }
+  if (words > positions + codes) return THeaderMeaning::Description1;
+  if (byHeader == THeaderMeaning::Position && positions >= codes) return THeaderMeaning::Position;
+  return THeaderMeaning::ArticleNumber;
+}
+
+int PriceRank(const std::string& header, bool withDiscount) {
+  switch (PriceKindOfHeader(header)) {
+    case TPriceKind::BeforeDiscount: return withDiscount ? 0 : 2;
+    case TPriceKind::Plain: return 1;
+    case TPriceKind::AfterDiscount: return withDiscount ? 2 : 0;
+    case TPriceKind::WithTax: return 3;
+  }
+  return 3;
+}
+
+// A description 1 named as such ("Bezeichnung 1", "Kurztext").
+bool NamesFirstDescription(const std::string& header) {
+  const std::string word = NormalizeHeader(header);
+  return word.ends_with("1") || word.find("KURZTEXT") != std::string::npos;
+}
+
+struct TResolvedHeader {
+  TTableColumns Columns;
+  int Fields = 0;
+  bool Valid = false;
+};
+
+// The table's columns from a header row: one column per field, chosen as
+// the header comment says, and whether the row counts as a table's header.
+TResolvedHeader ResolveHeader(const TSheetTexts& texts, int32_t sheet, const THeaderRow& header) {
+  TResolvedHeader resolved;
+  if (header.Named < 2) return resolved;
+  TTableColumns& columns = resolved.Columns;
+  std::vector<int32_t> descriptions, seconds, longTexts, prices, ambiguous;
+  int nonEmpty = 0;
+  for (size_t c = 0; c < header.Meanings.size(); ++c) {
+    const THeaderMeaning meaning = header.Meanings[c];
+    nonEmpty += !Trim(header.Texts[c]).empty() || meaning != THeaderMeaning::None;
+    const auto column = static_cast<int32_t>(c);
+    if (meaning != THeaderMeaning::None && DependsOnContent(header.Headers[c])) {
+      ambiguous.push_back(column);
+      continue;
+    }
+    switch (meaning) {
+      case THeaderMeaning::None: break;
+      case THeaderMeaning::Description1: descriptions.push_back(column); break;
+      case THeaderMeaning::Description2: seconds.push_back(column); break;
+      case THeaderMeaning::LongText: longTexts.push_back(column); break;
+      case THeaderMeaning::UnitPrice: prices.push_back(column); break;
+      default:
+        if (columns[meaning] < 0) columns[meaning] = column;
+    }
+  }
+  // Named columns come first; an ambiguous one takes a field still free, or
+  // joins the descriptions in column order.
+  for (const int32_t column : ambiguous) {
+    const auto c = static_cast<size_t>(column);
+    const THeaderMeaning meaning = MeaningByContent(texts, sheet, column, header.Row, header.Meanings[c]);
+    if (meaning == THeaderMeaning::Description1) {
+      descriptions.insert(std::upper_bound(descriptions.begin(), descriptions.end(), column), column);
+    } else if (columns[meaning] < 0) {
+      columns[meaning] = column;
+    }
+  }
+  // Descriptions: one named "1" or "Kurztext" first, else the leftmost; a
+  // second description-like column is description 2; a long text is
+  // description 1 only when nothing else is.
+  auto first = std::find_if(descriptions.begin(), descriptions.end(), [&](int32_t c) {
+    return NamesFirstDescription(header.Headers[static_cast<size_t>(c)]);
+  });
+  if (first == descriptions.end() && !descriptions.empty()) first = descriptions.begin();
+  if (first != descriptions.end()) {
+    columns[THeaderMeaning::Description1] = *first;
+    descriptions.erase(first);
+  }
+  if (!seconds.empty()) {
+    columns[THeaderMeaning::Description2] = seconds.front();
+    seconds.erase(seconds.begin());
+  }
+  if (columns[THeaderMeaning::Description1] < 0 && columns[THeaderMeaning::Description2] >= 0) {
+    columns[THeaderMeaning::Description1] = columns[THeaderMeaning::Description2];
+    columns[THeaderMeaning::Description2] = seconds.empty() ? -1 : seconds.front();
+  }
+  if (columns[THeaderMeaning::Description2] < 0 && !descriptions.empty()) {
+    columns[THeaderMeaning::Description2] = descriptions.front();
+  }
+  if (!longTexts.empty()) {
+    if (columns[THeaderMeaning::Description1] < 0) {
+      columns[THeaderMeaning::Description1] = longTexts.front();
+    } else {
+      columns[THeaderMeaning::LongText] = longTexts.front();
+    }
+  }
+  if (!prices.empty()) {
+    const bool withDiscount = columns[THeaderMeaning::Discount] >= 0;
+    columns[THeaderMeaning::UnitPrice] = *std::min_element(prices.begin(), prices.end(), [&](int32_t a, int32_t b) {
+      return PriceRank(header.Headers[static_cast<size_t>(a)], withDiscount) <
+             PriceRank(header.Headers[static_cast<size_t>(b)], withDiscount);
+    });
+  }
+  for (const int32_t column : columns.Of) resolved.Fields += column >= 0;
+  const bool described = columns[THeaderMeaning::Description1] >= 0;
+  const bool anchored = columns[THeaderMeaning::Quantity] >= 0 || columns[THeaderMeaning::UnitPrice] >= 0 ||
+                        columns[THeaderMeaning::ArticleNumber] >= 0;
+  resolved.Valid = described && anchored && (resolved.Fields >= 3 || 2 * header.Named >= nonEmpty);
+  return resolved;
+}
+
+// The article rows of a table below its header, and the row where the
+// search for the next header goes on.
+struct TScan {
+  std::vector<int32_t> ArticleRows;  // 0-based
+  int32_t NextRow = 0;
+};
+
+TScan ScanTable(const TSheetTexts& texts, int32_t sheet, int32_t firstRow, const TTableColumns& columns) {
+  TScan scan;
+  const int32_t rows = texts.RowCount(sheet);
+  int32_t run = 0;
+  std::string description;
+  int32_t row = std::max(firstRow, 0);
+  for (; row < rows; ++row) {
+    const TRowKind kind = ClassifyRow(texts, sheet, row, columns, description);
+    if (kind == TRowKind::Article) {
+      scan.ArticleRows.push_back(row);
+      run = 0;
+      continue;
+    }
+    if (kind != TRowKind::NoDescription && IsDescriptionMeaning(MeaningOfHeader(description))) {
+      THeaderRow upper = ReadHeaderRow(texts, sheet, row - 1, nullptr);
+      if (ResolveHeader(texts, sheet, ReadHeaderRow(texts, sheet, row, &upper)).Valid) {
+        scan.NextRow = upper.Named >= 2 ? row - 1 : row;
+        if (scan.ArticleRows.empty() || scan.NextRow <= scan.ArticleRows.back()) scan.NextRow = row;
+        return scan;
+      }
+    }
+    if (++run >= kEndOfTableRun) break;
+  }
+  scan.NextRow = scan.ArticleRows.empty() ? row : scan.ArticleRows.back() + 1;
+  return scan;
+}
+
+// The header row at `row` or, when the row below refines it (sub-headers
+// under a merged header), that one.
+std::optional<std::pair<THeaderRow, TResolvedHeader>> HeaderAt(const TSheetTexts& texts, int32_t sheet,
+                                                                 const THeaderRow& row) {
+  TResolvedHeader resolved = ResolveHeader(texts, sheet, row);
+  if (!resolved.Valid) return std::nullopt;
+  if (row.Row + 1 < texts.RowCount(sheet)) {
+    THeaderRow below = ReadHeaderRow(texts, sheet, row.Row + 1, &row);
+    if (below.UsesUpper) {
+      TResolvedHeader refined = ResolveHeader(texts, sheet, below);
+      if (refined.Valid && refined.Fields >= resolved.Fields) return std::make_pair(std::move(below), refined);
+    }
+  }
+  return std::make_pair(row, resolved);
+}
+
+void DetectOnSheet(const TSheetTexts& texts, int32_t sheet, std::vector<TDetectedTable>& tables) {
+  const int32_t rows = texts.RowCount(sheet);
+  int32_t searchEnd = std::min(rows, kHeaderSearchRows);
+  int32_t read = 0;
+  THeaderRow upper;
+  for (int32_t row = 0; row < searchEnd && read < kHeaderRowsPerSheet; ++row, ++read) {
+    THeaderRow current = ReadHeaderRow(texts, sheet, row, &upper);
+    auto header = HeaderAt(texts, sheet, current);
+    if (!header) {
+      upper = std::move(current);
+      continue;
+    }
+    const int32_t headerRow = header->first.Row;
+    const TScan scan = ScanTable(texts, sheet, headerRow + 1, header->second.Columns);
+    if (scan.ArticleRows.empty()) {
+      upper = std::move(current);
+      continue;
+    }
+    TDetectedTable table;
+    table.Sheet = sheet;
+    table.HeaderRow = headerRow + 1;
+    table.Columns = header->second.Columns;
+    for (const int32_t article : scan.ArticleRows) table.ArticleRows.push_back(article + 1);
+    table.FirstArticleRow = table.ArticleRows.front();
+    table.LastArticleRow = table.ArticleRows.back();
+    tables.push_back(std::move(table));
+    row = std::max(scan.NextRow, headerRow + 1) - 1;
+    searchEnd = std::min(rows, row + 1 + kHeaderSearchRows);
+    upper = row >= 0 ? ReadHeaderRow(texts, sheet, row, nullptr) : THeaderRow();
+  }
+}
+
+}  // namespace
+
+std::string SummaryWordOf(std::string_view description) { return std::string(FindSummary(Trim(description)).Word); }
+
+bool IsArticleRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const TTableColumns& columns) {
+  std::string description;
+  return ClassifyRow(texts, sheet, row - 1, columns, description) == TRowKind::Article;
+}
+
+int32_t LastArticleRow(const TSheetTexts& texts, int32_t sheet, int32_t firstRow, const TTableColumns& columns) {
+  const TScan scan = ScanTable(texts, sheet, firstRow - 1, columns);
+  return scan.ArticleRows.empty() ? 0 : scan.ArticleRows.back() + 1;
+}
+
+std::vector<TDetectedTable> DetectTables(const TSheetTexts& texts) {
+  std::vector<TDetectedTable> tables;
+  for (int32_t sheet = 0; sheet < texts.SheetCount(); ++sheet) DetectOnSheet(texts, sheet, tables);
+  return tables;
+}
+
+}  // namespace sp

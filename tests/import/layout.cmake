@@ -1,0 +1,6 @@
+# The rules a workbook's layout gets: header texts kept with stored rules,
+# rules following their headers, and the choice among a layout's entries.
+sheetpull_test(import_layout_tests
+  SOURCES layout_test.cpp
+  DEPS sp_import_layout sp_import_workbook_fixture)
+sheetpull_fuzz_target(rule_adaptation_fuzz DEPS sp_import_layout sp_import_workbook_fixture)
