@@ -1,6 +1,7 @@
 // The import form driven offscreen: its layout, opening a workbook through
-// the dialog, marking a range, the rule grid's links and keys, and
-// "Übernehmen" (F3) on an order in a real section.
+// the dialog, marking a range, the rule grid's links and keys, the rules
+// proposed from the column headers, and "Übernehmen" (F3) on an order in a
+// real section.
 #include "import/ui/ffunction1.h"
 
 #include <QApplication>
@@ -17,6 +18,9 @@
 #include "frame/orderlines.h"
 #include "hostlink/clientconnect.h"
 #include "hostlink/hostconnection.h"
+#include "import/layoutrules.h"
+#include "import/rulegrid.h"
+#include "import/ruleproposal.h"
 #include "import/transfer.h"
 #include "platform/clock.h"
 #include "platform/dispatcher.h"
@@ -49,6 +53,9 @@ constexpr const char* kFormattedKey = "_DAZIRAZAORTDLL.Formatted";
 
 // Three sheets "Übersicht" (40 x 256), "Preisänderung" (3 x 2), "Leer".
 std::string FixtureWorkbook() { return std::string(WORKBOOK_FIXTURES) + "/sheetjs_biff8.xls"; }
+// One sheet "Angebot": a letterhead, the header row 5 (Pos., Menge, Einheit,
+// Art.-Nr., Bezeichnung, ...), ten articles, an empty row and a sum row.
+std::string OfferWorkbook() { return std::string(SAMPLES) + "/Angebot_Weber.xls"; }
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -640,6 +647,143 @@ TEST_F(ImportFormTest, RuleRangesAreTintedInThePreview) {
   OpenThroughDialog(FixtureWorkbook());
   EXPECT_FALSE(form->SheetGrid(0)->CellTint(4, 2));
   EXPECT_TRUE(form->RuleLegend->isHidden());
+}
+
+// Runs `action`; a modal window that shows meanwhile is closed (answering a
+// question with no) and counted.
+int ModalsDuring(const std::function<void()>& action) {
+  int modals = 0;
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [&modals] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      ++modals;
+      modal->close();
+    }
+  });
+  guard.start(10);
+  action();
+  guard.stop();
+  return modals;
+}
+
+// A workbook with nothing stored for it opens with the rules proposed from
+// its headers: in the grid, tinted on the preview, and named in the line
+// below the help text. Nothing is stored before "Übernehmen".
+TEST_F(ImportFormTest, AWorkbookWithNothingStoredOpensWithTheProposal) {
+  Receive(Order());
+  OpenThroughDialog(OfferWorkbook());
+  TImportSession& session = form->ImportSession();
+  const std::vector<TImportRule> proposed = ProposeRules(session.Workbook().Texts());
+  ASSERT_FALSE(proposed.empty());
+  EXPECT_EQ(RulesFromGrid(Rules()), proposed);
+  EXPECT_EQ(Rule("sheet", 1), "Angebot");
+  EXPECT_EQ(Rule("za", 1), "6");
+  EXPECT_EQ(Rule("colbz1", 1), "E");
+  EXPECT_EQ(session.WorkbookRules().Source, TRulesSource::Proposed);
+
+  TSheetGrid* grid = form->SheetGrid(0);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->CellTint(5, 4), RuleTint(0));  // E6, the first article's description
+  EXPECT_FALSE(grid->CellTint(4, 4));            // its header
+  EXPECT_EQ(grid->RowTint(5), RuleTint(0));
+  EXPECT_FALSE(form->RuleLegend->isHidden());
+
+  const std::string notice = RulesNotice(session.WorkbookRules());
+  ASSERT_FALSE(notice.empty());
+  const std::string label = form->HTMLabel3->HTMLText();
+  EXPECT_EQ(label.rfind(Ansi("Fügen Sie beliebig viele Bedingungen ein."), 0), 0u);
+  EXPECT_NE(label.find("<BR><B>" + FromQString(ToQString(notice).toHtmlEscaped()) + "</B>"), std::string::npos)
+      << label;
+  EXPECT_FALSE(FileExistsSafe(database_ / "DazirAzaortStore/Excel.txt"));
+
+  // Another workbook without a table: no proposal, and no notice.
+  OpenThroughDialog(std::string(WORKBOOK_FIXTURES) + "/lo97_formatted.xls");
+  EXPECT_EQ(Rule("sheet", 1), "");
+  EXPECT_EQ(form->HTMLabel3->HTMLText().find("<BR><B>"), std::string::npos);
+}
+
+// "Vorschlagen" (F6) asks before it replaces rules: yes replaces them, no
+// keeps them; an empty grid is filled without asking.
+TEST_F(ImportFormTest, ProposeAsksBeforeReplacingRules) {
+  EXPECT_EQ(form->fpropose->text(), Q("&Vorschlagen"));
+  EXPECT_TRUE(form->fpropose->toolTip().contains(QStringLiteral("F6")));
+  Receive(Order());
+  OpenThroughDialog(OfferWorkbook());
+  const std::vector<TImportRule> proposed = ProposeRules(form->ImportSession().Workbook().Texts());
+  ASSERT_FALSE(proposed.empty());
+  TSheetGrid* grid = form->SheetGrid(0);
+  ASSERT_NE(grid, nullptr);
+  const struct {
+    bool yes;
+    bool replaced;
+  } answers[] = {{false, false}, {true, true}};
+  for (const auto& answer : answers) {
+    SetRule("colbz1", 1, "F");
+    form->ShowRulesNotice({});
+    std::string asked;
+    WhenModalShown([&asked, answer](QWidget* modal) {
+      auto* box = qobject_cast<TFSB_BOX*>(modal);
+      ASSERT_NE(box, nullptr);
+      asked = box->TextLabel->HTMLText();
+      QTest::mouseClick(answer.yes ? box->FB_IOK : box->FB_ICANCEL, Qt::LeftButton);
+    });
+    QTest::mouseClick(form->fpropose, Qt::LeftButton);
+    EXPECT_EQ(asked, Ansi("Die vorhandenen Regeln durch einen Vorschlag aus den Spaltenköpfen ersetzen?"));
+    EXPECT_EQ(Rule("colbz1", 1), answer.replaced ? "E" : "F") << answer.yes;
+    EXPECT_EQ(grid->CellTint(5, 4) == RuleTint(0), answer.replaced) << answer.yes;
+    EXPECT_EQ(form->HTMLabel3->HTMLText().find("<BR><B>") != std::string::npos, answer.replaced) << answer.yes;
+  }
+  EXPECT_EQ(RulesFromGrid(Rules()), proposed);
+
+  // Emptied, the grid takes the proposal at F6 without a question.
+  while (Rules().RowCount() > 2) form->HTMLabel3AnchorClick("DEL");
+  form->HTMLabel3AnchorClick("DEL");
+  ASSERT_EQ(Rule("sheet", 1), "");
+  EXPECT_EQ(ModalsDuring([this] { QTest::keyClick(form.get(), Qt::Key_F6); }), 0);
+  EXPECT_EQ(RulesFromGrid(Rules()), proposed);
+  EXPECT_FALSE(FileExistsSafe(database_ / "DazirAzaortStore/Excel.txt"));
+}
+
+// Without a workbook, or in one without a table, "Vorschlagen" says so and
+// leaves the grid alone.
+TEST_F(ImportFormTest, ProposeWithoutATableSaysSo) {
+  Receive(Order());
+  SetRule("colbz1", 1, "A");
+  const struct {
+    const char* workbook;
+    const char* shown;
+    const char* description1;
+  } cases[] = {{nullptr, "\xD6" "ffnen Sie vorher eine Excel-Datei.", "A"},
+               {"lo97_formatted.xls", "In dieser Arbeitsmappe wurde keine Tabelle mit Spaltenk\xF6pfen gefunden.", ""}};
+  for (const auto& c : cases) {
+    if (c.workbook) OpenThroughDialog(std::string(WORKBOOK_FIXTURES) + "/" + c.workbook);
+    std::string shown;
+    WhenModalShown([&shown](QWidget* modal) {
+      shown = FromQString(static_cast<TFSB_BOX*>(modal)->TextLabel->text());
+      modal->close();
+    });
+    QTest::mouseClick(form->fpropose, Qt::LeftButton);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(Rule("colbz1", 1), c.description1);
+    EXPECT_EQ(Rules().RowCount(), 2);
+  }
+}
+
+// The notice is one line below the help text, escaped; empty, it goes.
+TEST_F(ImportFormTest, TheRulesNoticeIsALineOfItsOwn) {
+  const std::string help = form->HTMLabel3->HTMLText();
+  const struct {
+    std::string notice;
+    std::string shown;
+  } cases[] = {
+      {Ansi("Spalte «Menge» jetzt D statt C"), Ansi("<BR><B>Spalte «Menge» jetzt D statt C</B>")},
+      {"A < B & <b>C</b>", "<BR><B>A &lt; B &amp; &lt;b&gt;C&lt;/b&gt;</B>"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    form->ShowRulesNotice(c.notice);
+    EXPECT_EQ(form->HTMLabel3->HTMLText(), help + c.shown) << c.notice;
+  }
 }
 
 TEST_F(ImportFormTest, EscapeCloses) {

@@ -183,6 +183,54 @@ TEST(InputBox, FreeInputIsTrimmedAndCancelGivesNothing) {
   }
 }
 
+// "Ja" has the focus; only "Ja", or Enter on it, answers yes.
+TEST(QuestionBox, OnlyJaAnswersYes) {
+  struct Case {
+    const char* what;
+    std::function<void(TFSB_BOX*)> act;
+    bool expected;
+  };
+  const Case cases[] = {
+      {"Enter", [](TFSB_BOX* box) { QTest::keyClick(box->FB_IOK, Qt::Key_Return); }, true},
+      {"Ja clicked", [](TFSB_BOX* box) { QTest::mouseClick(box->FB_IOK, Qt::LeftButton); }, true},
+      {"Nein clicked", [](TFSB_BOX* box) { QTest::mouseClick(box->FB_ICANCEL, Qt::LeftButton); }, false},
+      {"Escape", [](TFSB_BOX* box) { QTest::keyClick(box->FB_IOK, Qt::Key_Escape); }, false},
+      {"Left, then Enter on Nein",
+       [](TFSB_BOX* box) {
+         QTest::keyClick(box->FB_IOK, Qt::Key_Left);
+         QTest::keyClick(box->FB_ICANCEL, Qt::Key_Return);
+       },
+       false},
+      {"a letter does not answer",
+       [](TFSB_BOX* box) {
+         QTest::keyClick(box->FB_IOK, Qt::Key_X);
+         EXPECT_TRUE(box->isVisible());
+         QTest::keyClick(box->FB_IOK, Qt::Key_Return);
+       },
+       true},
+      {"closed by the window", [](TFSB_BOX* box) { box->close(); }, false},
+  };
+  for (const Case& c : cases) {
+    WhenModalShown([&](QWidget* modal) {
+      TFSB_BOX* box = Box(modal);
+      EXPECT_EQ(box->TextLabel->HTMLText(), "Regeln <b>ersetzen</b>?");
+      EXPECT_EQ(box->FB_IOK->text(), QStringLiteral("Ja"));
+      EXPECT_EQ(box->FB_ICANCEL->text(), QStringLiteral("Nein"));
+      EXPECT_TRUE(box->FB_ICANCEL->isVisible());
+      EXPECT_FALSE(box->FINPE->isVisible());
+      EXPECT_FALSE(box->FB_HELPI->isVisible());
+      EXPECT_FALSE(box->Pmsg->isVisible());
+      // No input row: as high as a message box with the same text.
+      EXPECT_EQ(box->height(), box->TextArea->height() + 37);
+      EXPECT_GT(box->Pinput->height(), box->Panel3->geometry().bottom());
+      EXPECT_EQ(box->focusWidget(), box->FB_IOK);
+      EXPECT_EQ(box->windowTitle(), QStringLiteral("Excel-Import"));
+      c.act(box);
+    });
+    EXPECT_EQ(ShowQuestionBox("Regeln <b>ersetzen</b>?"), c.expected) << c.what;
+  }
+}
+
 TEST(InputBox, FreeInputOffersTheListAndKeepsTheFontStyle) {
   const std::vector<std::string> items = {"a", "b"};
   WhenModalShown([&](QWidget* modal) {

@@ -57,6 +57,10 @@ constexpr const char* kRuleHelpText =
     "Quellzeile grundsätzlich ignoriert.<BR> <B><A href=\"DEL\">Zeile löschen</A></B>  <B><A "
     "href=\"NEW\">Neue Zeile</A></B>  <B><A href=\"PASTE\">Zell-Bereich einfügen</A></B>.";
 constexpr const char* kLinkPrompt = "<br>Hinterlegte <b>Datei</b> wählen:";
+constexpr const char* kReplaceRulesQuestion =
+    "Die vorhandenen Regeln durch einen Vorschlag aus den Spaltenköpfen ersetzen?";
+constexpr const char* kNoTableFound = "In dieser Arbeitsmappe wurde keine Tabelle mit Spaltenköpfen gefunden.";
+constexpr const char* kNoWorkbookOpen = "Öffnen Sie vorher eine Excel-Datei.";
 
 QString Text(const char* utf8) { return ToQString(Ansi(utf8)); }
 
@@ -109,6 +113,14 @@ QString RuleLegendText(const std::map<int32_t, int32_t>& slotsByRule) {
 
 // A tab title shows "&" only when doubled.
 QString TabTitle(const std::string& caption) { return ToQString(caption).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+// Whether any data row of the rule grid holds a text, the row marker aside.
+bool HoldsRules(const TDataGridData& grid) {
+  for (const TImportRule& rule : RulesFromGrid(grid))
+    for (int column = rcIndicator + 1; column < kRuleColumnCount; ++column)
+      if (!rule.Cells[column].empty()) return true;
+  return false;
+}
 
 bool IsRuleSheetColumn(const TDataGridData& grid, int col) {
   const TColumn* column = grid.Columns().Find(col);
@@ -254,6 +266,10 @@ void TFFunction1::BuildLayout() {
   fca_abort = new QPushButton(Text("&Abbrechen"), PanelBottom);
   fca_abort->setObjectName(QStringLiteral("fca_abort"));
   fca_abort->setAutoDefault(false);
+  fpropose = new QPushButton(Text("&Vorschlagen"), PanelBottom);
+  fpropose->setObjectName(QStringLiteral("fpropose"));
+  fpropose->setAutoDefault(false);
+  fpropose->setToolTip(Text("Regeln aus den Spaltenköpfen vorschlagen (F6)"));
   fcheck = new QPushButton(Text("&Prüfen"), PanelBottom);
   fcheck->setObjectName(QStringLiteral("fcheck"));
   fcheck->setAutoDefault(false);
@@ -269,6 +285,7 @@ void TFFunction1::BuildLayout() {
   bottom->addWidget(Progress, 1);
   bottom->addStretch(1);
   bottom->addWidget(fca_abort);
+  bottom->addWidget(fpropose);
   bottom->addWidget(fcheck);
   bottom->addWidget(fca);
   bottom->addWidget(SizeGrip, 0, Qt::AlignBottom | Qt::AlignRight);
@@ -290,6 +307,7 @@ void TFFunction1::BuildLayout() {
   connect(fopen, &QPushButton::clicked, this, &TFFunction1::fopenClick);
   connect(fca, &QPushButton::clicked, this, &TFFunction1::fcaClick);
   connect(fcheck, &QPushButton::clicked, this, &TFFunction1::fcheckClick);
+  connect(fpropose, &QPushButton::clicked, this, &TFFunction1::fproposeClick);
   connect(fca_abort, &QPushButton::clicked, this, &TFFunction1::fca_abortClick);
   connect(cbFormatted, &QCheckBox::toggled, this, &TFFunction1::cbFormattedToggled);
   HTMLabel3->OnAnchorClick = [this](const std::string& target) { HTMLabel3AnchorClick(target); };
@@ -391,6 +409,10 @@ bool TFFunction1::FormKeyDown(QKeyEvent* event) {
     fcheckClick();
     return true;
   }
+  if (event->key() == Qt::Key_F6) {
+    fproposeClick();
+    return true;
+  }
   return false;
 }
 
@@ -442,6 +464,16 @@ void TFFunction1::fcheckClick() {
   TabSheet3->Show(std::move(lines), std::move(report), std::move(captions));
   if (PageControl2->indexOf(TabSheet3) < 0) PageControl2->addTab(TabSheet3, Text("Ergebnis"));
   PageControl2->setCurrentWidget(TabSheet3);
+}
+
+void TFFunction1::fproposeClick() {
+  TImportSession& session = ImportSession();
+  if (!session.Workbook().IsOpen()) {
+    ShowMessageBox(Ansi(kNoWorkbookOpen));
+    return;
+  }
+  if (HoldsRules(DG->Data()) && !Confirm(Ansi(kReplaceRulesQuestion))) return;
+  if (!session.ProposeRules()) ShowMessageBox(Ansi(kNoTableFound));
 }
 
 void TFFunction1::ShowSourceCell(const TReportEntry& entry) {
@@ -518,6 +550,15 @@ int TFFunction1::ChooseLinkedWorkbook(const std::vector<std::string>& displayLis
   const auto [end, error] = std::from_chars(chosen.data(), chosen.data() + chosen.size(), position);
   return error == std::errc() && end == chosen.data() + chosen.size() ? position : -1;
 }
+
+// The notice is a line of its own below the help text, which stays as it is.
+void TFFunction1::ShowRulesNotice(const std::string& notice) {
+  std::string html = Ansi(kRuleHelpText);
+  if (!notice.empty()) html += "<BR><B>" + FromQString(ToQString(notice).toHtmlEscaped()) + "</B>";
+  HTMLabel3->SetHTMLText(html);
+}
+
+bool TFFunction1::Confirm(const std::string& question) { return ShowQuestionBox(question); }
 
 void TFFunction1::ProcessPendingEvents() { QCoreApplication::processEvents(); }
 

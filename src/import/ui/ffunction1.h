@@ -11,6 +11,12 @@
 // whenever a rule cell changes and when a workbook opens; the legend above
 // the sheet tabs names the rules in their colours.
 //
+// "Vorschlagen" (F6) replaces the rules with those proposed from the open
+// workbook's column headers, asking first when the grid holds rules; a line
+// below the rule grid's help text says where the rules came from (stored,
+// adapted, proposed) or why stored ones were refused. Nothing is stored
+// before "Übernehmen".
+//
 // "Zahlen wie formatiert" (cbFormatted, kept in the user settings) shows the
 // previews and hands the transfer the numbers as their cells' formats show
 // them; toggling it re-makes the previews of the open workbook.
@@ -19,7 +25,7 @@
 // panel once they take longer than half a second (support/ui/workprogress.h).
 //
 // Keys reach the form before its controls: Esc closes, F3 runs
-// "Übernehmen", F5 "Prüfen". In DG, outside the "sheet" column and without Shift, Ctrl
+// "Übernehmen", F5 "Prüfen", F6 "Vorschlagen". In DG, outside the "sheet" column and without Shift, Ctrl
 // or Alt, Delete empties the cell and any key but the navigation and
 // function keys opens the rule editor box with that key typed; the in-place
 // editors of those columns are read-only.
@@ -75,6 +81,7 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   QWidget* PanelBottom;
   QProgressBar* Progress;  // hidden while nothing long runs
   QPushButton* fca_abort;
+  QPushButton* fpropose;
   QPushButton* fcheck;
   QPushButton* fca;
   QSizeGrip* SizeGrip;
@@ -86,6 +93,7 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   void fopenClick();
   void fcaClick();
   void fcheckClick();
+  void fproposeClick();
   void fca_abortClick();
   void HTMLabel3AnchorClick(const std::string& target);
   void cbFormattedToggled(bool on);
@@ -104,6 +112,8 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   int ChooseLinkedWorkbook(const std::vector<std::string>& displayList) override;
   void ProcessPendingEvents() override;
   void OpenWorkbook() override;
+  void ShowRulesNotice(const std::string& notice) override;
+  bool Confirm(const std::string& question) override;
 
  protected:
   void FormCloseQuery() override;

@@ -233,15 +233,34 @@ void TFSB_BOX::PrepareInput(std::string_view defaultValue, std::string_view prom
   FINPE->setFocus();
 }
 
+void TFSB_BOX::PrepareQuestion(std::string_view question, std::string_view caption) {
+  FP_help->hide();
+  TextLabel->SetHTMLText(FormatBoxText(question));
+  FlatPanel1->hide();
+  FB_HELPI->hide();
+  FB_ICANCEL->setText(QStringLiteral("Nein"));
+  FB_IOK->setText(QStringLiteral("Ja"));
+  // The buttons where the message box has its own.
+  Panel3->move(Panel3->x(), 3);
+  Pinput->show();
+  setWindowTitle(Caption(caption));
+  FB_IOK->setFocus();
+}
+
 std::string TFSB_BOX::InputResult() const {
   if (result() != QDialog::Accepted) return pickFromList_ ? "-1" : "";
   if (pickFromList_ && hasItems_) return std::to_string(FINPE->currentIndex());
   return std::string(Trim(FromQString(FINPE->currentText())));
 }
 
+int TFSB_BOX::ButtonPanelHeight() const {
+  return InputMode() && !QuestionMode() ? kInputPanelHeight : kMessagePanelHeight;
+}
+
+int TFSB_BOX::PanelsHeight() const { return InputMode() && !QuestionMode() ? 70 : 70 - 33; }
+
 int TFSB_BOX::LabelAreaHeight(int labelHeight) const {
-  const int panels = InputMode() ? 70 : 70 - 33;
-  return std::max(0, std::min(labelHeight, maxHeight_ - panels - helpHeight_));
+  return std::max(0, std::min(labelHeight, maxHeight_ - PanelsHeight() - helpHeight_));
 }
 
 void TFSB_BOX::LayOutForShowing() {
@@ -255,8 +274,8 @@ void TFSB_BOX::LayOutForShowing() {
   }
   TextArea->setGeometry(0, 0, width, areaHeight);
   QWidget* panel = InputMode() ? Pinput : Pmsg;
-  panel->setGeometry(0, areaHeight + 2, width, InputMode() ? kInputPanelHeight : kMessagePanelHeight);
-  const int clientHeight = areaHeight + (InputMode() ? 70 : 70 - 33);
+  panel->setGeometry(0, areaHeight + 2, width, ButtonPanelHeight());
+  const int clientHeight = areaHeight + PanelsHeight();
   FP_help->setGeometry(0, clientHeight, width, FP_help->height());
   setFixedHeight(std::min(clientHeight + helpHeight_, maxHeight_));
 }
@@ -370,6 +389,12 @@ void ShowMessageBox(std::string_view message, std::string_view helpText, std::st
   TFSB_BOX box;
   box.PrepareMessage(message, helpText, caption);
   box.exec();
+}
+
+bool ShowQuestionBox(std::string_view question, std::string_view caption) {
+  TFSB_BOX box;
+  box.PrepareQuestion(question, caption);
+  return box.exec() == QDialog::Accepted;
 }
 
 std::string ShowInputBox(std::string_view defaultValue, std::string_view prompt, std::string_view helpText,

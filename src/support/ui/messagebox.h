@@ -1,15 +1,17 @@
-// The message and input box: formatted (HTML) text, an optional help text
-// behind "Hilfe", and, for input, a combo box that takes free text or picks
-// from a list. The box stays on top, takes the foreground back while it is
-// shown (until a link in it was clicked) and closes on a link click after
-// handing the link to the document opener.
+// The message, question and input box: formatted (HTML) text, an optional
+// help text behind "Hilfe", for a question "Nein" and "Ja", and, for input, a
+// combo box that takes free text or picks from a list. The box stays on top,
+// takes the foreground back while it is shown (until a link in it was
+// clicked) and closes on a link click after handing the link to the document
+// opener.
 //
 // Keys reach the box before its controls: F1 is swallowed; in message mode
 // any key without Shift, Ctrl or Alt closes; Enter confirms (cancels when
 // "Abbrechen" has the focus); Escape cancels (confirms when the cancel button
 // is hidden) unless the drop-down list is open, which it only closes; Left
 // and Right move the focus between "Übernehmen" and "Abbrechen" while one of
-// them has it.
+// them has it. A question takes the keys of input, its buttons being "Ja"
+// and "Nein" in the places of "Übernehmen" and "Abbrechen".
 //
 // GUI thread only. Each box lives for one call: created, shown modally,
 // deleted. REQUIRES: a QApplication exists.
@@ -43,6 +45,8 @@ class TFSB_BOX : public QDialog {
   void PrepareInput(std::string_view defaultValue, std::string_view prompt, std::string_view helpText,
                     unsigned fontStyle, const std::vector<std::string>* items, bool pickFromList, bool hideCancel,
                     std::string_view caption);
+  // A question with "Nein" and "Ja" (the focus on "Ja") and no input row.
+  void PrepareQuestion(std::string_view question, std::string_view caption);
   // What ShowInputBox returns for the way the box was closed.
   std::string InputResult() const;
 
@@ -74,7 +78,12 @@ class TFSB_BOX : public QDialog {
   void changeEvent(QEvent* event) override;
 
  private:
+  // Input or question: the panel with two buttons.
   bool InputMode() const { return !Pinput->isHidden(); }
+  bool QuestionMode() const { return InputMode() && FlatPanel1->isHidden(); }
+  // The button panel's height and what the client adds to the label area.
+  int ButtonPanelHeight() const;
+  int PanelsHeight() const;
   bool HandleKey(QKeyEvent* key);
   void LayOutForShowing();
   void ShowHelp(QPushButton* pressed);
@@ -91,6 +100,10 @@ class TFSB_BOX : public QDialog {
 // A modal box with the message and "Schließen"; "Hilfe" only with a help
 // text; the caption, or the application's display name when empty.
 void ShowMessageBox(std::string_view message, std::string_view helpText = {}, std::string_view caption = {});
+
+// A modal box with the question (markup), "Nein" and "Ja"; true for "Ja".
+// Escape, the close icon and "Nein" answer no.
+bool ShowQuestionBox(std::string_view question, std::string_view caption = {});
 
 // A modal box with the prompt and the input. Returns on "Übernehmen" the
 // trimmed input text, or with pickFromList and items the chosen item's index
