@@ -81,9 +81,13 @@ void TImportSession::LoadRulesForLayout() {
 bool TImportSession::ProposeRules() {
   std::vector<TImportRule> rules = sp::ProposeRules(workbook_.Texts());
   if (rules.empty()) return false;
+  // Rules proposed for a layout whose entry was found replace that entry,
+  // so that the entry found next time holds them.
+  std::string entryKey = std::move(workbookRules_.EntryKey);
   workbookRules_ = TWorkbookRules();
   workbookRules_.Source = TRulesSource::Proposed;
   workbookRules_.Rules = std::move(rules);
+  workbookRules_.EntryKey = std::move(entryKey);
   RulesToGrid(workbookRules_.Rules, importView_.RuleGrid());
   importView_.ShowRulesNotice(RulesNotice(workbookRules_));
   return true;

@@ -74,7 +74,8 @@ class TImportSession : public TOrderSession {
   void LoadRulesForLayout();
   // Replaces the rule grid's rows with the rules proposed from the open
   // workbook's headers and shows the notice; false, the grid unchanged, when
-  // no table is found. Storing them later keeps any stored entry.
+  // no table is found. Storing them later replaces the entry the grid's
+  // rules came from, if any.
   bool ProposeRules();
   // How the rule grid's rules came to it when the workbook opened or was
   // last proposed for.

@@ -45,8 +45,8 @@ struct TWorkbookRules {
   // The rules to show and apply; empty for None and Refused.
   std::vector<TImportRule> Rules;
   // The store entry the rules came from, which storing them replaces; empty
-  // when storing them makes a new entry (None, Proposed, Refused: a layout
-  // that refuses may be another supplier's, whose entry must be kept).
+  // when storing them makes a new entry (no fitting entry, or a refusal: a
+  // layout that refuses may be another supplier's, whose entry must stay).
   std::string EntryKey;
   // Adapted: what changed, one line each ("Spalte «Menge» jetzt D statt C",
   // "Kopfzeile jetzt Zeile 9 statt 7").
