@@ -41,6 +41,14 @@ void AppendCsvRow(std::string& out, const std::vector<std::string>& fields) {
   out += AnsiToUtf8(row) + "\r\n";
 }
 
+// `"name": [...],` on its own lines, one item a line, as `item` writes it.
+template <typename T, typename ItemWriter>
+void AppendJsonArray(std::string& out, std::string_view name, const std::vector<T>& items, ItemWriter item) {
+  out += "  " + JsonString(name) + ": [";
+  for (size_t i = 0; i < items.size(); ++i) out += (i ? ",\n    " : "\n    ") + item(items[i]);
+  out += items.empty() ? "],\n" : "\n  ],\n";
+}
+
 }  // namespace
 
 std::string FormatBatchReport(const TBatchResult& result) {
@@ -65,40 +73,32 @@ std::string FormatBatchText(const TBatchResult& result) {
 
 std::string FormatBatchJson(const TBatchResult& result) {
   std::string out = "{\n  \"workbook\": " + JsonString(result.Workbook) + ",\n  \"layout\": " +
-                    JsonString(result.Layout) + ",\n  \"rulesSource\": " + JsonString(result.RulesSource) +
-                    ",\n  \"rules\": [";
-  for (size_t i = 0; i < result.Rules.size(); ++i) {
-    out += i ? ",\n    {" : "\n    {";
+                    JsonString(result.Layout) + ",\n  \"rulesSource\": " + JsonString(result.RulesSource) + ",\n";
+  AppendJsonArray(out, "rules", result.Rules, [](const TImportRule& rule) {
+    std::string object;
     for (int c = rcSheet; c < kRuleColumnCount; ++c) {
       const auto column = static_cast<TRuleColumn>(c);
-      out += (c > rcSheet ? ", " : "") + JsonString(RuleFieldName(column)) + ": " + JsonString(result.Rules[i][column]);
+      object += (c > rcSheet ? ", " : "") + JsonString(RuleFieldName(column)) + ": " + JsonString(rule[column]);
     }
-    out += "}";
-  }
-  out += result.Rules.empty() ? "],\n  \"changes\": [" : "\n  ],\n  \"changes\": [";
-  for (size_t i = 0; i < result.Changes.size(); ++i) out += (i ? ", " : "") + JsonString(result.Changes[i]);
-  out += "],\n  \"lines\": [";
+    return "{" + object + "}";
+  });
+  AppendJsonArray(out, "changes", result.Changes, [](const std::string& change) { return JsonString(change); });
   const std::vector<std::string> fields = LineFieldNames();
-  for (size_t i = 0; i < result.Lines.size(); ++i) {
-    const std::vector<std::string> values = LineValues(result.Lines[i]);
-    out += i ? ",\n    {" : "\n    {";
+  AppendJsonArray(out, "lines", result.Lines, [&fields](const TOrderLine& line) {
+    const std::vector<std::string> values = LineValues(line);
+    std::string object;
     for (size_t col = 0; col < fields.size(); ++col)
-      out += (col ? ", " : "") + JsonString(fields[col]) + ": " + JsonString(values[col]);
-    out += "}";
-  }
-  out += result.Lines.empty() ? "],\n  \"report\": [" : "\n  ],\n  \"report\": [";
-  const std::vector<TReportEntry>& entries = result.Report.Entries;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const TReportEntry& entry = entries[i];
-    out += (i ? ",\n    {" : "\n    {") + std::string("\"rule\": ") +
-           (entry.Rule < 0 ? std::string("null") : std::to_string(entry.Rule + 1)) +
+      object += (col ? ", " : "") + JsonString(fields[col]) + ": " + JsonString(values[col]);
+    return "{" + object + "}";
+  });
+  AppendJsonArray(out, "report", result.Report.Entries, [&result](const TReportEntry& entry) {
+    return "{\"rule\": " + (entry.Rule < 0 ? std::string("null") : std::to_string(entry.Rule + 1)) +
            ", \"sheet\": " + JsonString(SheetOf(result, entry)) + ", \"rows\": " + JsonString(RowsText(entry)) +
            ", \"reason\": " + JsonString(ReasonText(entry)) + ", \"article\": " +
            JsonString(ArticleText(entry.Article)) + "}";
-  }
+  });
   const TTransferReport& report = result.Report;
-  out += entries.empty() ? "]" : "\n  ]";
-  out += ",\n  \"summary\": {\"lines\": " + std::to_string(report.Lines) +
+  out += "  \"summary\": {\"lines\": " + std::to_string(report.Lines) +
          ", \"articlesFound\": " + std::to_string(report.ArticlesFound) +
          ", \"articlesNotFound\": " + std::to_string(report.ArticlesNotFound) +
          ", \"rowsIgnored\": " + std::to_string(report.RowsIgnored) + "}\n}\n";

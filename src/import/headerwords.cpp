@@ -171,7 +171,8 @@ bool NamesPriceItself(const THeaderWords& h) {
 
 bool NamesPrice(const THeaderWords& h) {
   return NamesPriceItself(h) ||
-         h.HasWord({"EP", "PU", "VK", "EK", "RATE", "TARIF", "PVP", "UVP", "EINZEL", "COST", "EPREIS"});
+         h.HasWord({"EP", "PU", "VK", "EK", "RATE", "TARIF", "PVP", "UVP", "EINZEL", "COST", "EPREIS"}) ||
+         h.Is({"PU", "PUHT", "PUTTC", "PUNET"});
 }
 
 bool NamesArticleNumber(const THeaderWords& h) {

@@ -3,6 +3,7 @@
 #include "datagrid/griddata.h"
 #include "import/articletable.h"
 #include "import/notelinks.h"
+#include "import/ruleproposal.h"
 #include "import/rulegrid.h"
 #include "import/rulesstore.h"
 #include "import/transfer.h"

@@ -5,6 +5,7 @@
 #include "import/headerwords.h"
 #include "import/rulemarks.h"
 #include "import/sourceitems.h"
+#include "support/text1252.h"
 #include "support/texttools.h"
 #include "workbook/cell_reference.h"
 
@@ -39,12 +40,14 @@ int32_t FirstColumnOf(std::string_view source) {
   return -1;
 }
 
-// The row nearest above `firstRow` that the rule's columns head: best the
-// one with most header words of the vocabulary, else a row right above in
-// which every column holds a word.
+// The row above `firstRow` that the rule's columns head: the one with most
+// header words of the vocabulary (the nearest of those), else the nearest
+// row right above in which every column holds a word. An article row can
+// hold a word the vocabulary knows ("Stk"), a header row holds more.
 int32_t FindHeaderRow(const TSheetTexts& texts, int32_t sheet, int32_t firstRow, const std::vector<int32_t>& columns) {
   const int32_t lowest = std::max(1, firstRow - kMaxHeaderSearch);
-  const size_t needed = std::min<size_t>(2, columns.size());
+  size_t bestKnown = std::min<size_t>(2, columns.size()) - 1;
+  int32_t best = 0;
   int32_t plain = 0;
   for (int32_t row = firstRow - 1; row >= lowest; --row) {
     size_t known = 0;
@@ -54,10 +57,13 @@ int32_t FindHeaderRow(const TSheetTexts& texts, int32_t sheet, int32_t firstRow,
       if (MeaningOfHeader(text) != THeaderMeaning::None) ++known;
       if (HasLetter(text)) ++words;
     }
-    if (known >= needed) return row;
+    if (known > bestKnown) {
+      bestKnown = known;
+      best = row;
+    }
     if (plain == 0 && words == columns.size() && row >= firstRow - kMaxPlainHeaderSearch) plain = row;
   }
-  return plain;
+  return best ? best : plain;
 }
 
 }  // namespace

@@ -104,6 +104,22 @@ bool LooksLikeArticleNumber(std::string_view text) {
   return blanks == 0 || std::any_of(text.begin(), text.end(), IsDigit);
 }
 
+// A code among words: one word, or words that each hold a digit ("4711 02").
+bool LooksLikeCode(std::string_view text) {
+  text = Trim(text);
+  if (!LooksLikeArticleNumber(text)) return false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view word = text.substr(start, end - start);
+    if (end < text.size() && !std::any_of(word.begin(), word.end(), IsDigit)) return false;
+    if (end == text.size() && start > 0 && !std::any_of(word.begin(), word.end(), IsDigit)) return false;
+    start = end + 1;
+  }
+  return true;
+}
+
 // A position number: "1", "12", "1.2.3", "010".
 bool LooksLikePosition(std::string_view text) {
   text = Trim(text);
@@ -229,7 +245,7 @@ THeaderMeaning MeaningByContent(const TSheetTexts& texts, int32_t sheet, int32_t
     if (Trim(text).empty()) continue;
     if (LooksLikePosition(text)) {
       ++positions;
-    } else if (LooksLikeArticleNumber(text)) {
+    } else if (LooksLikeCode(text)) {
       ++codes;
     } else {
       ++words;

@@ -4,3 +4,8 @@ sheetpull_test(import_layout_tests
   SOURCES layout_test.cpp
   DEPS sp_import_layout sp_import_workbook_fixture)
 sheetpull_fuzz_target(rule_adaptation_fuzz DEPS sp_import_layout sp_import_workbook_fixture)
+sheetpull_test(import_layout_rules_tests
+  SOURCES layoutrules_test.cpp
+  DEPS sp_import_layout)
+target_compile_definitions(import_layout_rules_tests PRIVATE
+  PROPOSAL_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures/proposal")
