@@ -90,6 +90,50 @@ expect_status "unknown layout" 4
   fail "unknown layout: message '$(cat "$err")'"
 [ ! -s "$out" ] || fail "unknown layout: printed on stdout"
 
+# With --propose a layout without stored rules takes the rules its headers
+# give; a workbook without a table still has none.
+run --apply "$samples/Angebot.xls" --articles "$db" --propose --json
+expect_status "proposed" 0
+python3 - "$out" <<'PY' || fail "proposed: content"
+import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+assert d["rulesSource"] == "proposed" and d["changes"] == [], d["rulesSource"]
+assert [(r["sheet"], r["za"], r["ze"], r["colbz1"], r["coleb"]) for r in d["rules"]] == [("Angebot", "5", "9", "D", "G")], d["rules"]
+assert len(d["lines"]) == 5 and d["lines"][4]["Bezeichnung1"] == "Montageschiene 41×21", d["lines"]
+PY
+proposal=$source/tests/import/fixtures/proposal
+run --apply "$proposal/no_table_letter.ods" --articles "$db" --propose
+expect_status "no table" 4
+[ "$(cat "$err")" = "In dieser Arbeitsmappe wurde keine Tabelle mit Spaltenköpfen gefunden." ] ||
+  fail "no table: message '$(cat "$err")'"
+
+# Rules stored for one offer follow its columns into the next; a layout that
+# lost a column the rules read is refused with status 6 and no lines.
+layouts=$work/layouts/Excel.txt
+mkdir -p "$work/layouts"
+printf 'sheet | za | ze | colpos | colpartn | colbz1 | colstock | coleb\nAngebot | 9 | 20 | A | B | C | D | E\n' >"$work/becker.rules"
+"$rulesstore" "$layouts" "$proposal/becker_1.xls" --set "$work/becker.rules" >/dev/null || fail "rulesstore --set becker"
+run --apply "$proposal/becker_3.xlsx" --articles "$db" --rules "$layouts" --json
+expect_status "adapted" 0
+python3 - "$out" <<'PY' || fail "adapted: content"
+import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+assert d["rulesSource"] == "adapted", d["rulesSource"]
+assert [(r["za"], r["ze"], r["coleb"]) for r in d["rules"]] == [("11", "40", "F")], d["rules"]
+assert d["changes"] == ["Spalte «Preis» jetzt F statt E", "Kopfzeile jetzt Zeile 10 statt 8",
+                        "Zeile bis jetzt 40 statt 20"], d["changes"]
+assert d["report"][0] == {"rule": None, "sheet": "", "rows": "", "reason": "Regeln angepasst: Spalte «Preis» jetzt F statt E",
+                          "article": ""}, d["report"][0]
+assert len(d["lines"]) == 30 and d["lines"][29]["Einzelbetrag"] == "0,04", d["lines"][29]
+PY
+run --apply "$proposal/becker_3.xlsx" --articles "$db" --rules "$layouts"
+grep -qx '  Kopfzeile jetzt Zeile 10 statt 8' "$out" && grep -qx 'Rules (adapted):' "$out" || fail "adapted: text form"
+run --apply "$proposal/becker_4.xlsx" --articles "$db" --rules "$layouts" --propose
+expect_status "refused" 6
+[ "$(cat "$err")" = "Die gespeicherten Regeln passen nicht mehr zu dieser Arbeitsmappe: Die Spalte «Art.-Nr.» gibt es nicht mehr." ] ||
+  fail "refused: message '$(cat "$err")'"
+[ ! -s "$out" ] || fail "refused: printed on stdout"
+
 # Rules of a store named by --rules that give no line: the report still prints.
 store=$work/other/Excel.txt
 mkdir -p "$work/other"
@@ -124,7 +168,8 @@ CASES
 
 run --help
 expect_status help 0
-grep -q '^  4  no rules are stored' "$out" || fail "help: exit statuses missing"
+grep -q '^  4  no rules are stored' "$out" && grep -q '^  6  the stored rules no longer fit' "$out" ||
+  fail "help: exit statuses missing"
 
 [ "$(snapshot)" = "$before" ] || fail "a run changed the database, program or current folder"
 [ "$failures" -eq 0 ] && echo "apply_test: all passed"
