@@ -21,6 +21,7 @@
 #include "import/layoutrules.h"
 #include "import/rulegrid.h"
 #include "import/ruleproposal.h"
+#include "import/rulesstore.h"
 #include "import/transfer.h"
 #include "platform/clock.h"
 #include "platform/dispatcher.h"
@@ -766,6 +767,44 @@ TEST_F(ImportFormTest, ProposeWithoutATableSaysSo) {
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(Rule("colbz1", 1), c.description1);
     EXPECT_EQ(Rules().RowCount(), 2);
+  }
+}
+
+// Rules stored for a supplier's layout that lost a column they read: the
+// form names the reason and asks whether to propose instead; yes fills the
+// grid with the proposal, no leaves it empty with the reason shown.
+TEST_F(ImportFormTest, RefusedStoredRulesAskForTheProposal) {
+  Receive(Order());
+  const std::string fixtures = PROPOSAL_FIXTURES;
+  OpenThroughDialog(fixtures + "/becker_1.xls");
+  TImportSession& session = form->ImportSession();
+  ASSERT_EQ(session.WorkbookRules().Source, TRulesSource::Proposed);
+  TRulesStore store(StoreFileName(ExcludeBackslash(database_.Path())));
+  ASSERT_TRUE(StoreWorkbookRules(store, session.Workbook(), {}, RulesFromGrid(Rules())));
+  for (const bool yes : {false, true}) {
+    session.WorkbookFileName = fixtures + "/becker_4.xlsx";
+    std::string asked;
+    WhenModalShown([&asked, yes](QWidget* modal) {
+      auto* box = qobject_cast<TFSB_BOX*>(modal);
+      ASSERT_NE(box, nullptr);
+      asked = box->TextLabel->HTMLText();
+      QTest::mouseClick(yes ? box->FB_IOK : box->FB_ICANCEL, Qt::LeftButton);
+    });
+    form->OpenWorkbook();
+    const std::string question = Ansi(" Regeln aus den Spaltenköpfen vorschlagen?");
+    ASSERT_GT(asked.size(), question.size());
+    EXPECT_EQ(asked.substr(asked.size() - question.size()), question);
+    const std::string refusal = asked.substr(0, asked.size() - question.size());
+    const std::string label = form->HTMLabel3->HTMLText();
+    if (yes) {
+      EXPECT_EQ(session.WorkbookRules().Source, TRulesSource::Proposed);
+      EXPECT_EQ(RulesFromGrid(Rules()), ProposeRules(session.Workbook().Texts()));
+      EXPECT_EQ(label.find(refusal), std::string::npos);
+    } else {
+      EXPECT_EQ(session.WorkbookRules().Source, TRulesSource::Refused);
+      EXPECT_EQ(Rule("sheet", 1), "");
+      EXPECT_NE(label.find("<BR><B>" + FromQString(ToQString(refusal).toHtmlEscaped())), std::string::npos) << label;
+    }
   }
 }
 

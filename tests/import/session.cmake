@@ -13,5 +13,6 @@ if(SHEETPULL_WITH_QT)
     SOURCES form_test.cpp
     DEPS sp_import_forms sp_testing_gui Qt6::Test)
   target_compile_definitions(import_form_test PRIVATE
-    WORKBOOK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/workbook/fixtures" SAMPLES="${PROJECT_SOURCE_DIR}/samples")
+    WORKBOOK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/workbook/fixtures" SAMPLES="${PROJECT_SOURCE_DIR}/samples"
+    PROPOSAL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/import/fixtures/proposal")
 endif()

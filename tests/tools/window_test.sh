@@ -3,7 +3,8 @@
 # over the sample order (no workbook linked in its note, no stored rules);
 # on a virtual display, through real input events, the test opens the
 # workbook in the "Öffnen" dialog by typing its name, marks rows 6 to 17 on
-# the sheet tab with the mouse, inserts the range as a rule with
+# the sheet tab with the mouse, deletes the rule proposed from the sheet's
+# headers with "Zeile löschen", inserts the range as a rule with
 # "Zell-Bereich einfügen", types the source columns through the rule editor
 # box and presses F3. It compares the order lines orderhost printed, the
 # rules store's entry and the note with the expected ones beside this script.
@@ -77,12 +78,15 @@ cellCentre() {  # COLUMN (0 = A) ROW (Excel's row number)
 }
 xs_drag "$form" $(cellCentre 0 6) $(cellCentre 9 17)
 
-# Back to the rules: the link "Zell-Bereich einfügen" is the last link of
-# the help label, at the right end of its last line of links (underlined in
-# the link colour).
+# Back to the rules. Nothing is stored for the workbook, so it opened with
+# the rule proposed from its headers; the person deletes it and inserts the
+# marked range instead. The help label's links are underlined in the link
+# colour, "Zeile löschen" first and "Zell-Bereich einfügen" last on their
+# line.
 xs_click "$form" 185 53
 read -r _ _ _ linksBottom < <(xs_until xs_colour_box "$form" 0 0 255) || fail "no links on the rules tab"
-read -r _ _ linkRight _ < <(xs_colour_box "$form" 0 0 255 0 "$linksBottom" 99999 "$linksBottom")
+read -r linkLeft _ linkRight _ < <(xs_colour_box "$form" 0 0 255 0 "$linksBottom" 99999 "$linksBottom")
+xs_click "$form" $((linkLeft + 10)) $((linksBottom - 6))
 xs_click "$form" $((linkRight - 10)) $((linksBottom - 6))
 
 # The rule grid's first row (the white area below its header) now holds the
