@@ -87,7 +87,7 @@ TEST(RuleHeaders, TheSecondLineTextReadsBackAndNothingElseDoes) {
   EXPECT_EQ(DecodeRuleHeaders(text), headers);
   for (const std::string& bad : {std::string(), std::string("Langtext einer Regel"), text.substr(0, 20),
                                  ReplaceTextAll(text, "R=7", "R=0"), ReplaceTextAll(text, "AB=", "A1="),
-                                 ReplaceTextAll(text, "AB=", "A="), ReplaceTextAll(text, "AB=Preis", "AB=")})
+                                 ReplaceTextAll(text, "AB=", "A="), text + "\r\nAC="})
     EXPECT_EQ(DecodeRuleHeaders(bad), std::nullopt) << bad;
 }
 
