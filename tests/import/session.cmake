@@ -6,7 +6,8 @@ sheetpull_test(import_session_tests
     ruleediting_test.cpp
   DEPS sp_import_session SQLite::SQLite3)
 target_compile_definitions(import_session_tests PRIVATE
-  WORKBOOK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/workbook/fixtures")
+  WORKBOOK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/workbook/fixtures"
+  PROPOSAL_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures/proposal")
 
 if(SHEETPULL_WITH_QT)
   sheetpull_test(import_form_test GUI

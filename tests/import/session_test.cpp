@@ -308,6 +308,32 @@ TEST_F(ImportSessionTest, TransferWritesLinesStoresRulesAndRecordsTheLinkOnce) {
   EXPECT_EQ(RulesFromGrid(importView.Rules), RulesFromGrid(stored));
 }
 
+// A workbook with nothing stored opens with the rules its headers give;
+// "Übernehmen" stores them with their headers, so the supplier's next offer,
+// a column inserted, opens with them adapted and "Prüfen" says so first.
+TEST_F(ImportSessionTest, ProposedRulesAreStoredAndFollowTheNextOffersColumns) {
+  session.SetArticles(std::make_unique<TArticlesInMemory>());
+  Receive();
+  const std::string fixtures = PROPOSAL_FIXTURES;
+  session.WorkbookFileName = fixtures + "/becker_1.xls";
+  importView.OpenWorkbook();
+  EXPECT_EQ(session.WorkbookRules().Source, TRulesSource::Proposed);
+  EXPECT_EQ(RulesFromGrid(importView.Rules), session.WorkbookRules().Rules);
+  EXPECT_EQ(importView.Notices.back(), RulesNotice(session.WorkbookRules()));
+  ASSERT_TRUE(session.SaveOrder());
+
+  session.WorkbookFileName = fixtures + "/becker_2.xls";
+  importView.OpenWorkbook();
+  EXPECT_EQ(session.WorkbookRules().Source, TRulesSource::Adapted);
+  EXPECT_EQ(RulesFromGrid(importView.Rules).at(0)[rcPrice], "F");
+  EXPECT_EQ(importView.Notices.back(), Ansi("Gespeicherte Regeln angepasst: Spalte «Preis» jetzt F statt E."));
+  TTransferReport report;
+  EXPECT_EQ(session.CheckRules(report).Count(), 12u);
+  ASSERT_FALSE(report.Entries.empty());
+  EXPECT_EQ(ReasonText(report.Entries[0]), Ansi("Regeln angepasst: Spalte «Preis» jetzt F statt E"));
+  EXPECT_TRUE(importView.Questions.empty());
+}
+
 // A CSV text's one sheet is named as its file, and its layout keyed on its
 // first row: the next file of the supplier, under another name, finds the
 // rules stored for the first and they work on it.
