@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "support/text1252.h"
 
@@ -40,20 +43,46 @@ bool In(std::string_view word, std::initializer_list<std::string_view> words) {
 enum class TSummaryStrength { None, Weak, Strong };
 
 TSummaryStrength SummaryStrength(std::string_view w) {
+  // Sorted, for a binary search: a description's first words are looked up on every row.
+  static constexpr std::pair<std::string_view, TSummaryStrength> kWords[] = {
+      {"ABZGL", TSummaryStrength::Weak},         {"ABZUEGLICH", TSummaryStrength::Weak},
+      {"ANGEBOTSBETRAG", TSummaryStrength::Strong}, {"AUFTRAGSWERT", TSummaryStrength::Strong},
+      {"BROUGHT", TSummaryStrength::Strong},     {"BRUTTO", TSummaryStrength::Weak},
+      {"BRUTTOBETRAG", TSummaryStrength::Strong}, {"BTW", TSummaryStrength::Strong},
+      {"CARRIED", TSummaryStrength::Strong},     {"DESCUENTO", TSummaryStrength::Weak},
+      {"DISCOUNT", TSummaryStrength::Weak},      {"ENDBETRAG", TSummaryStrength::Strong},
+      {"ENVIO", TSummaryStrength::Weak},         {"FRACHT", TSummaryStrength::Weak},
+      {"FRACHTKOSTEN", TSummaryStrength::Weak},  {"FRAIS", TSummaryStrength::Weak},
+      {"FREIGHT", TSummaryStrength::Weak},       {"GESAMT", TSummaryStrength::Weak},
+      {"GESAMTBETRAG", TSummaryStrength::Strong}, {"GST", TSummaryStrength::Strong},
+      {"HST", TSummaryStrength::Strong},         {"IMPONIBILE", TSummaryStrength::Strong},
+      {"IMPONIBLE", TSummaryStrength::Strong},   {"IVA", TSummaryStrength::Strong},
+      {"KORTING", TSummaryStrength::Weak},       {"MEHRWERTSTEUER", TSummaryStrength::Strong},
+      {"MWST", TSummaryStrength::Strong},        {"NACHLASS", TSummaryStrength::Weak},
+      {"NETTO", TSummaryStrength::Weak},         {"NETTOBETRAG", TSummaryStrength::Strong},
+      {"PORT", TSummaryStrength::Weak},          {"PORTO", TSummaryStrength::Weak},
+      {"RABATT", TSummaryStrength::Weak},        {"RECHNUNGSBETRAG", TSummaryStrength::Strong},
+      {"REMISE", TSummaryStrength::Weak},        {"SALESTAX", TSummaryStrength::Strong},
+      {"SCONTO", TSummaryStrength::Weak},        {"SHIPPING", TSummaryStrength::Weak},
+      {"SKONTO", TSummaryStrength::Weak},        {"SOMME", TSummaryStrength::Strong},
+      {"SPEDIZIONE", TSummaryStrength::Weak},    {"SUM", TSummaryStrength::Strong},
+      {"TRANSPORTKOSTEN", TSummaryStrength::Weak}, {"TVA", TSummaryStrength::Strong},
+      {"UMSATZSTEUER", TSummaryStrength::Strong}, {"UST", TSummaryStrength::Strong},
+      {"VAT", TSummaryStrength::Strong},         {"VERSAND", TSummaryStrength::Weak},
+      {"VERSANDKOSTEN", TSummaryStrength::Weak}, {"VERZENDKOSTEN", TSummaryStrength::Weak},
+      {"VORTRAG", TSummaryStrength::Strong},     {"VRACHT", TSummaryStrength::Weak},
+      {"WARENWERT", TSummaryStrength::Strong},   {"ZUZUEGLICH", TSummaryStrength::Weak},
+      {"ZZGL", TSummaryStrength::Weak},
+  };
+  static_assert(std::is_sorted(std::begin(kWords), std::end(kWords),
+                               [](const auto& a, const auto& b) { return a.first < b.first; }));
   if (w.ends_with("SUMME") || w.find("TOTAL") != std::string_view::npos || w.find("TOTAAL") != std::string_view::npos ||
-      w.find("UEBERTRAG") != std::string_view::npos ||
-      In(w, {"SUM", "MWST", "UST", "VAT", "TVA", "IVA", "BTW", "MEHRWERTSTEUER", "UMSATZSTEUER", "NETTOBETRAG",
-             "BRUTTOBETRAG", "GESAMTBETRAG", "ENDBETRAG", "RECHNUNGSBETRAG", "ANGEBOTSBETRAG", "AUFTRAGSWERT",
-             "WARENWERT", "SOMME", "IMPONIBILE", "SUBTOTAL", "CARRIED", "BROUGHT", "VORTRAG"})) {
+      w.find("UEBERTRAG") != std::string_view::npos) {
     return TSummaryStrength::Strong;
   }
-  if (In(w, {"GESAMT", "NETTO", "BRUTTO", "RABATT", "DISCOUNT", "SKONTO", "NACHLASS", "REMISE", "SCONTO",
-             "DESCUENTO", "KORTING", "FRACHT", "FRACHTKOSTEN", "VERSAND", "VERSANDKOSTEN", "PORTO", "SHIPPING",
-             "FREIGHT", "TRANSPORTKOSTEN", "ZZGL", "ABZGL", "ZUZUEGLICH", "ABZUEGLICH", "FRAIS", "PORT",
-             "SPEDIZIONE", "ENVIO", "VERZENDKOSTEN", "VRACHT"})) {
-    return TSummaryStrength::Weak;
-  }
-  return TSummaryStrength::None;
+  const auto* found = std::lower_bound(std::begin(kWords), std::end(kWords), w,
+                                       [](const auto& entry, std::string_view word) { return entry.first < word; });
+  return found != std::end(kWords) && found->first == w ? found->second : TSummaryStrength::None;
 }
 
 struct TSummary {
@@ -141,17 +170,15 @@ TRowKind ClassifyRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const
     const int32_t column = columns[meaning];
     return column < 0 ? std::string() : texts.CellText(sheet, column, row);
   };
+  // A quantity and an article number make an article whatever the words say.
   const bool quantity = LooksNumeric(cell(THeaderMeaning::Quantity));
-  const TSummary summary = FindSummary(trimmed);
-  if (summary.Strength == TSummaryStrength::Strong &&
-      !(quantity && LooksLikeArticleNumber(cell(THeaderMeaning::ArticleNumber)))) {
+  const bool articleNumber = LooksLikeArticleNumber(cell(THeaderMeaning::ArticleNumber));
+  if (quantity && articleNumber) return TRowKind::Article;
+  const TSummaryStrength summary = FindSummary(trimmed).Strength;
+  if (summary == TSummaryStrength::Strong || (summary == TSummaryStrength::Weak && !quantity)) {
     return TRowKind::Summary;
   }
-  if (summary.Strength == TSummaryStrength::Weak && !quantity) return TRowKind::Summary;
-  if (quantity || LooksNumeric(cell(THeaderMeaning::UnitPrice)) ||
-      LooksLikeArticleNumber(cell(THeaderMeaning::ArticleNumber))) {
-    return TRowKind::Article;
-  }
+  if (quantity || articleNumber || LooksNumeric(cell(THeaderMeaning::UnitPrice))) return TRowKind::Article;
   return TRowKind::Other;
 }
 
