@@ -18,7 +18,7 @@ namespace {
 constexpr int32_t kHeaderColumns = 64;
 constexpr int32_t kHeaderSearchRows = 150;
 // At most this many rows of a sheet are ever read in full as header candidates.
-constexpr int32_t kHeaderRowsPerSheet = 2000;
+constexpr int32_t kHeaderRowsPerSheet = 1000;
 // A table ends after this many rows in a row without an article.
 constexpr int32_t kEndOfTableRun = 40;
 // The content of an ambiguous column is judged from this many rows below its header.
@@ -393,7 +393,9 @@ struct TScan {
   int32_t NextRow = 0;
 };
 
-TScan ScanTable(const TSheetTexts& texts, int32_t sheet, int32_t firstRow, const TTableColumns& columns) {
+// `headerReads` is what is left of the sheet's rows to be read in full.
+TScan ScanTable(const TSheetTexts& texts, int32_t sheet, int32_t firstRow, const TTableColumns& columns,
+                int32_t& headerReads) {
   TScan scan;
   const int32_t rows = texts.RowCount(sheet);
   int32_t run = 0;
@@ -406,7 +408,8 @@ TScan ScanTable(const TSheetTexts& texts, int32_t sheet, int32_t firstRow, const
       run = 0;
       continue;
     }
-    if (kind != TRowKind::NoDescription && IsDescriptionMeaning(MeaningOfHeader(description))) {
+    if (kind != TRowKind::NoDescription && headerReads > 0 && IsDescriptionMeaning(MeaningOfHeader(description))) {
+      headerReads -= 2;
       THeaderRow upper = ReadHeaderRow(texts, sheet, row - 1, nullptr);
       if (ResolveHeader(texts, sheet, ReadHeaderRow(texts, sheet, row, &upper)).Valid) {
         scan.NextRow = upper.Named >= 2 ? row - 1 : row;
@@ -439,9 +442,9 @@ std::optional<std::pair<THeaderRow, TResolvedHeader>> HeaderAt(const TSheetTexts
 void DetectOnSheet(const TSheetTexts& texts, int32_t sheet, std::vector<TDetectedTable>& tables) {
   const int32_t rows = texts.RowCount(sheet);
   int32_t searchEnd = std::min(rows, kHeaderSearchRows);
-  int32_t read = 0;
+  int32_t headerReads = kHeaderRowsPerSheet;
   THeaderRow upper;
-  for (int32_t row = 0; row < searchEnd && read < kHeaderRowsPerSheet; ++row, ++read) {
+  for (int32_t row = 0; row < searchEnd && headerReads > 0; ++row, --headerReads) {
     THeaderRow current = ReadHeaderRow(texts, sheet, row, &upper);
     auto header = HeaderAt(texts, sheet, current);
     if (!header) {
@@ -449,7 +452,7 @@ void DetectOnSheet(const TSheetTexts& texts, int32_t sheet, std::vector<TDetecte
       continue;
     }
     const int32_t headerRow = header->first.Row;
-    const TScan scan = ScanTable(texts, sheet, headerRow + 1, header->second.Columns);
+    const TScan scan = ScanTable(texts, sheet, headerRow + 1, header->second.Columns, headerReads);
     if (scan.ArticleRows.empty()) {
       upper = std::move(current);
       continue;
@@ -478,7 +481,8 @@ bool IsArticleRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const TT
 }
 
 int32_t LastArticleRow(const TSheetTexts& texts, int32_t sheet, int32_t firstRow, const TTableColumns& columns) {
-  const TScan scan = ScanTable(texts, sheet, firstRow - 1, columns);
+  int32_t headerReads = kHeaderRowsPerSheet;
+  const TScan scan = ScanTable(texts, sheet, firstRow - 1, columns, headerReads);
   return scan.ArticleRows.empty() ? 0 : scan.ArticleRows.back() + 1;
 }
 
