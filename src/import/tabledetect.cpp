@@ -182,11 +182,6 @@ TRowKind ClassifyRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const
   return TRowKind::Other;
 }
 
-bool IsDescriptionMeaning(THeaderMeaning meaning) {
-  return meaning == THeaderMeaning::Description1 || meaning == THeaderMeaning::Description2 ||
-         meaning == THeaderMeaning::LongText;
-}
-
 // One row read as a header, in the first kHeaderColumns columns.
 struct THeaderRow {
   int32_t Row = -1;  // 0-based
@@ -408,7 +403,9 @@ TScan ScanTable(const TSheetTexts& texts, int32_t sheet, int32_t firstRow, const
       run = 0;
       continue;
     }
-    if (kind != TRowKind::NoDescription && headerReads > 0 && IsDescriptionMeaning(MeaningOfHeader(description))) {
+    // A new header ends the table; the next table's own description column
+    // may stand elsewhere, so any header word in this one counts.
+    if (kind != TRowKind::NoDescription && headerReads > 0 && MeaningOfHeader(description) != THeaderMeaning::None) {
       headerReads -= 2;
       THeaderRow upper = ReadHeaderRow(texts, sheet, row - 1, nullptr);
       if (ResolveHeader(texts, sheet, ReadHeaderRow(texts, sheet, row, &upper)).Valid) {
