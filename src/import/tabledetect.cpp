@@ -53,7 +53,7 @@ TSummaryStrength SummaryStrength(std::string_view w) {
       {"DISCOUNT", TSummaryStrength::Weak},      {"ENDBETRAG", TSummaryStrength::Strong},
       {"ENVIO", TSummaryStrength::Weak},         {"FRACHT", TSummaryStrength::Weak},
       {"FRACHTKOSTEN", TSummaryStrength::Weak},  {"FRAIS", TSummaryStrength::Weak},
-      {"FREIGHT", TSummaryStrength::Weak},       {"GESAMT", TSummaryStrength::Weak},
+      {"FREIGHT", TSummaryStrength::Weak},       {"GESAMT", TSummaryStrength::Strong},
       {"GESAMTBETRAG", TSummaryStrength::Strong}, {"GST", TSummaryStrength::Strong},
       {"HST", TSummaryStrength::Strong},         {"IMPONIBILE", TSummaryStrength::Strong},
       {"IMPONIBLE", TSummaryStrength::Strong},   {"IVA", TSummaryStrength::Strong},
