@@ -138,12 +138,10 @@ bool LooksLikeCode(std::string_view text) {
   text = Trim(text);
   if (!LooksLikeArticleNumber(text)) return false;
   size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string_view::npos) end = text.size();
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find(' ', start), text.size());
     const std::string_view word = text.substr(start, end - start);
-    if (end < text.size() && !std::any_of(word.begin(), word.end(), IsDigit)) return false;
-    if (end == text.size() && start > 0 && !std::any_of(word.begin(), word.end(), IsDigit)) return false;
+    if (end - start < text.size() && !word.empty() && std::none_of(word.begin(), word.end(), IsDigit)) return false;
     start = end + 1;
   }
   return true;
@@ -158,7 +156,7 @@ bool LooksLikePosition(std::string_view text) {
 
 enum class TRowKind { Article, NoDescription, Summary, Other };
 
-// What row `row` (0-based) of a table is; `description` gets its trimmed description.
+// What row `row` (0-based) of a table is; `description` gets its description cell's text.
 TRowKind ClassifyRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const TTableColumns& columns,
                      std::string& description) {
   const int32_t descriptionColumn = columns[THeaderMeaning::Description1];
