@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 #include "support/text1252.h"
 
@@ -15,7 +18,7 @@ namespace {
 constexpr int32_t kHeaderColumns = 64;
 constexpr int32_t kHeaderSearchRows = 150;
 // At most this many rows of a sheet are ever read in full as header candidates.
-constexpr int32_t kHeaderRowsPerSheet = 2000;
+constexpr int32_t kHeaderRowsPerSheet = 1000;
 // A table ends after this many rows in a row without an article.
 constexpr int32_t kEndOfTableRun = 40;
 // The content of an ambiguous column is judged from this many rows below its header.
@@ -40,20 +43,46 @@ bool In(std::string_view word, std::initializer_list<std::string_view> words) {
 enum class TSummaryStrength { None, Weak, Strong };
 
 TSummaryStrength SummaryStrength(std::string_view w) {
+  // Sorted, for a binary search: a description's first words are looked up on every row.
+  static constexpr std::pair<std::string_view, TSummaryStrength> kWords[] = {
+      {"ABZGL", TSummaryStrength::Weak},         {"ABZUEGLICH", TSummaryStrength::Weak},
+      {"ANGEBOTSBETRAG", TSummaryStrength::Strong}, {"AUFTRAGSWERT", TSummaryStrength::Strong},
+      {"BROUGHT", TSummaryStrength::Strong},     {"BRUTTO", TSummaryStrength::Weak},
+      {"BRUTTOBETRAG", TSummaryStrength::Strong}, {"BTW", TSummaryStrength::Strong},
+      {"CARRIED", TSummaryStrength::Strong},     {"DESCUENTO", TSummaryStrength::Weak},
+      {"DISCOUNT", TSummaryStrength::Weak},      {"ENDBETRAG", TSummaryStrength::Strong},
+      {"ENVIO", TSummaryStrength::Weak},         {"FRACHT", TSummaryStrength::Weak},
+      {"FRACHTKOSTEN", TSummaryStrength::Weak},  {"FRAIS", TSummaryStrength::Weak},
+      {"FREIGHT", TSummaryStrength::Weak},       {"GESAMT", TSummaryStrength::Strong},
+      {"GESAMTBETRAG", TSummaryStrength::Strong}, {"GST", TSummaryStrength::Strong},
+      {"HST", TSummaryStrength::Strong},         {"IMPONIBILE", TSummaryStrength::Strong},
+      {"IMPONIBLE", TSummaryStrength::Strong},   {"IVA", TSummaryStrength::Strong},
+      {"KORTING", TSummaryStrength::Weak},       {"MEHRWERTSTEUER", TSummaryStrength::Strong},
+      {"MWST", TSummaryStrength::Strong},        {"NACHLASS", TSummaryStrength::Weak},
+      {"NETTO", TSummaryStrength::Weak},         {"NETTOBETRAG", TSummaryStrength::Strong},
+      {"PORT", TSummaryStrength::Weak},          {"PORTO", TSummaryStrength::Weak},
+      {"RABATT", TSummaryStrength::Weak},        {"RECHNUNGSBETRAG", TSummaryStrength::Strong},
+      {"REMISE", TSummaryStrength::Weak},        {"SALESTAX", TSummaryStrength::Strong},
+      {"SCONTO", TSummaryStrength::Weak},        {"SHIPPING", TSummaryStrength::Weak},
+      {"SKONTO", TSummaryStrength::Weak},        {"SOMME", TSummaryStrength::Strong},
+      {"SPEDIZIONE", TSummaryStrength::Weak},    {"SUM", TSummaryStrength::Strong},
+      {"TRANSPORTKOSTEN", TSummaryStrength::Weak}, {"TVA", TSummaryStrength::Strong},
+      {"UMSATZSTEUER", TSummaryStrength::Strong}, {"UST", TSummaryStrength::Strong},
+      {"VAT", TSummaryStrength::Strong},         {"VERSAND", TSummaryStrength::Weak},
+      {"VERSANDKOSTEN", TSummaryStrength::Weak}, {"VERZENDKOSTEN", TSummaryStrength::Weak},
+      {"VORTRAG", TSummaryStrength::Strong},     {"VRACHT", TSummaryStrength::Weak},
+      {"WARENWERT", TSummaryStrength::Strong},   {"ZUZUEGLICH", TSummaryStrength::Weak},
+      {"ZZGL", TSummaryStrength::Weak},
+  };
+  static_assert(std::is_sorted(std::begin(kWords), std::end(kWords),
+                               [](const auto& a, const auto& b) { return a.first < b.first; }));
   if (w.ends_with("SUMME") || w.find("TOTAL") != std::string_view::npos || w.find("TOTAAL") != std::string_view::npos ||
-      w.find("UEBERTRAG") != std::string_view::npos ||
-      In(w, {"SUM", "MWST", "UST", "VAT", "TVA", "IVA", "BTW", "MEHRWERTSTEUER", "UMSATZSTEUER", "NETTOBETRAG",
-             "BRUTTOBETRAG", "GESAMTBETRAG", "ENDBETRAG", "RECHNUNGSBETRAG", "ANGEBOTSBETRAG", "AUFTRAGSWERT",
-             "WARENWERT", "SOMME", "IMPONIBILE", "SUBTOTAL", "CARRIED", "BROUGHT", "VORTRAG"})) {
+      w.find("UEBERTRAG") != std::string_view::npos) {
     return TSummaryStrength::Strong;
   }
-  if (In(w, {"GESAMT", "NETTO", "BRUTTO", "RABATT", "DISCOUNT", "SKONTO", "NACHLASS", "REMISE", "SCONTO",
-             "DESCUENTO", "KORTING", "FRACHT", "FRACHTKOSTEN", "VERSAND", "VERSANDKOSTEN", "PORTO", "SHIPPING",
-             "FREIGHT", "TRANSPORTKOSTEN", "ZZGL", "ABZGL", "ZUZUEGLICH", "ABZUEGLICH", "FRAIS", "PORT",
-             "SPEDIZIONE", "ENVIO", "VERZENDKOSTEN", "VRACHT"})) {
-    return TSummaryStrength::Weak;
-  }
-  return TSummaryStrength::None;
+  const auto* found = std::lower_bound(std::begin(kWords), std::end(kWords), w,
+                                       [](const auto& entry, std::string_view word) { return entry.first < word; });
+  return found != std::end(kWords) && found->first == w ? found->second : TSummaryStrength::None;
 }
 
 struct TSummary {
@@ -109,12 +138,10 @@ bool LooksLikeCode(std::string_view text) {
   text = Trim(text);
   if (!LooksLikeArticleNumber(text)) return false;
   size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find(' ', start);
-    if (end == std::string_view::npos) end = text.size();
+  while (start <= text.size()) {
+    const size_t end = std::min(text.find(' ', start), text.size());
     const std::string_view word = text.substr(start, end - start);
-    if (end < text.size() && !std::any_of(word.begin(), word.end(), IsDigit)) return false;
-    if (end == text.size() && start > 0 && !std::any_of(word.begin(), word.end(), IsDigit)) return false;
+    if (end - start < text.size() && !word.empty() && std::none_of(word.begin(), word.end(), IsDigit)) return false;
     start = end + 1;
   }
   return true;
@@ -129,7 +156,7 @@ bool LooksLikePosition(std::string_view text) {
 
 enum class TRowKind { Article, NoDescription, Summary, Other };
 
-// What row `row` (0-based) of a table is; `description` gets its trimmed description.
+// What row `row` (0-based) of a table is; `description` gets its description cell's text.
 TRowKind ClassifyRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const TTableColumns& columns,
                      std::string& description) {
   const int32_t descriptionColumn = columns[THeaderMeaning::Description1];
@@ -141,23 +168,16 @@ TRowKind ClassifyRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const
     const int32_t column = columns[meaning];
     return column < 0 ? std::string() : texts.CellText(sheet, column, row);
   };
+  // A quantity and an article number make an article whatever the words say.
   const bool quantity = LooksNumeric(cell(THeaderMeaning::Quantity));
-  const TSummary summary = FindSummary(trimmed);
-  if (summary.Strength == TSummaryStrength::Strong &&
-      !(quantity && LooksLikeArticleNumber(cell(THeaderMeaning::ArticleNumber)))) {
+  const bool articleNumber = LooksLikeArticleNumber(cell(THeaderMeaning::ArticleNumber));
+  if (quantity && articleNumber) return TRowKind::Article;
+  const TSummaryStrength summary = FindSummary(trimmed).Strength;
+  if (summary == TSummaryStrength::Strong || (summary == TSummaryStrength::Weak && !quantity)) {
     return TRowKind::Summary;
   }
-  if (summary.Strength == TSummaryStrength::Weak && !quantity) return TRowKind::Summary;
-  if (quantity || LooksNumeric(cell(THeaderMeaning::UnitPrice)) ||
-      LooksLikeArticleNumber(cell(THeaderMeaning::ArticleNumber))) {
-    return TRowKind::Article;
-  }
+  if (quantity || articleNumber || LooksNumeric(cell(THeaderMeaning::UnitPrice))) return TRowKind::Article;
   return TRowKind::Other;
-}
-
-bool IsDescriptionMeaning(THeaderMeaning meaning) {
-  return meaning == THeaderMeaning::Description1 || meaning == THeaderMeaning::Description2 ||
-         meaning == THeaderMeaning::LongText;
 }
 
 // One row read as a header, in the first kHeaderColumns columns.
@@ -366,7 +386,9 @@ struct TScan {
   int32_t NextRow = 0;
 };
 
-TScan ScanTable(const TSheetTexts& texts, int32_t sheet, int32_t firstRow, const TTableColumns& columns) {
+// `headerReads` is what is left of the sheet's rows to be read in full.
+TScan ScanTable(const TSheetTexts& texts, int32_t sheet, int32_t firstRow, const TTableColumns& columns,
+                int32_t& headerReads) {
   TScan scan;
   const int32_t rows = texts.RowCount(sheet);
   int32_t run = 0;
@@ -379,7 +401,10 @@ TScan ScanTable(const TSheetTexts& texts, int32_t sheet, int32_t firstRow, const
       run = 0;
       continue;
     }
-    if (kind != TRowKind::NoDescription && IsDescriptionMeaning(MeaningOfHeader(description))) {
+    // A new header ends the table; the next table's own description column
+    // may stand elsewhere, so any header word in this one counts.
+    if (kind != TRowKind::NoDescription && headerReads > 0 && MeaningOfHeader(description) != THeaderMeaning::None) {
+      headerReads -= 2;
       THeaderRow upper = ReadHeaderRow(texts, sheet, row - 1, nullptr);
       if (ResolveHeader(texts, sheet, ReadHeaderRow(texts, sheet, row, &upper)).Valid) {
         scan.NextRow = upper.Named >= 2 ? row - 1 : row;
@@ -412,9 +437,9 @@ std::optional<std::pair<THeaderRow, TResolvedHeader>> HeaderAt(const TSheetTexts
 void DetectOnSheet(const TSheetTexts& texts, int32_t sheet, std::vector<TDetectedTable>& tables) {
   const int32_t rows = texts.RowCount(sheet);
   int32_t searchEnd = std::min(rows, kHeaderSearchRows);
-  int32_t read = 0;
+  int32_t headerReads = kHeaderRowsPerSheet;
   THeaderRow upper;
-  for (int32_t row = 0; row < searchEnd && read < kHeaderRowsPerSheet; ++row, ++read) {
+  for (int32_t row = 0; row < searchEnd && headerReads > 0; ++row, --headerReads) {
     THeaderRow current = ReadHeaderRow(texts, sheet, row, &upper);
     auto header = HeaderAt(texts, sheet, current);
     if (!header) {
@@ -422,7 +447,7 @@ void DetectOnSheet(const TSheetTexts& texts, int32_t sheet, std::vector<TDetecte
       continue;
     }
     const int32_t headerRow = header->first.Row;
-    const TScan scan = ScanTable(texts, sheet, headerRow + 1, header->second.Columns);
+    const TScan scan = ScanTable(texts, sheet, headerRow + 1, header->second.Columns, headerReads);
     if (scan.ArticleRows.empty()) {
       upper = std::move(current);
       continue;
@@ -451,7 +476,8 @@ bool IsArticleRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const TT
 }
 
 int32_t LastArticleRow(const TSheetTexts& texts, int32_t sheet, int32_t firstRow, const TTableColumns& columns) {
-  const TScan scan = ScanTable(texts, sheet, firstRow - 1, columns);
+  int32_t headerReads = kHeaderRowsPerSheet;
+  const TScan scan = ScanTable(texts, sheet, firstRow - 1, columns, headerReads);
   return scan.ArticleRows.empty() ? 0 : scan.ArticleRows.back() + 1;
 }
 

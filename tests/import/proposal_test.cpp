@@ -229,6 +229,14 @@ const TRows kTwoTablesOneSheet = {
     {"1", "Nagel", "20", "0,02"},
 };
 
+// The second table's description stands where the first had its quantity.
+const TRows kTwoLayoutsOneSheet = {
+    {"Bezeichnung", "Menge", "Preis"},
+    {"Schraube", "10", "0,10"},
+    {"Art.-Nr.", "Menge", "Bezeichnung", "Preis"},
+    {"N-1", "20", "Nagel", "0,02"},
+};
+
 const TRows kLanguages = {
     {"Référence", "Désignation", "Qté", "Unité", "Prix unitaire HT", "Montant HT"},
     {"R-1", "Vis", "10", "pce", "0,20", "2,00"},
@@ -270,6 +278,9 @@ INSTANTIATE_TEST_SUITE_P(
         {"ListPriceBeforeDiscount", {{"Liste", kListAndNet}}, {"|5||Dübel||X1||10,00|20"}},
         {"NetPriceWithoutDiscount", {{"Liste", kNetWithoutDiscount}}, {"|5||Dübel||X1||8,00|"}},
         {"TwoTablesOnOneSheet", {{"Liste", kTwoTablesOneSheet}}, {"1|10||Schraube||||0,10|", "1|20||Nagel||||0,02|"}},
+        {"TwoLayoutsOnOneSheet",
+         {{"Liste", kTwoLayoutsOneSheet}},
+         {"|10||Schraube||||0,10|", "|20||Nagel||N-1||0,02|"}},
         {"FrenchHeaders", {{"Devis", kLanguages}}, {"|10|pce|Vis||R-1||0,20|"}},
         {"TwoTablesOnTwoSheets",
          {{"Brief", kLetter}, {"Angebot", kTwoHeaderRows}, {"Zubehör", kArticleCodes}},
