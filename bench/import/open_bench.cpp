@@ -1,4 +1,5 @@
-// Opening a workbook in the import form until its first sheet is painted,
+// Opening a workbook in the import form until its first sheet and its rules
+// (stored or, with nothing stored, proposed from its headers) are painted,
 // and the module's peak memory with it open. In the same run the workbook
 // reader alone loads the file (through TImportWorkbook, as xlsdump loads it
 // before it prints), so the two are compared on the same machine state.
@@ -13,6 +14,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -52,7 +55,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: open_bench WORKBOOK [runs]\n");
     return 2;
   }
-  const std::string workbook = argv[1];
+  const std::string workbook = std::filesystem::absolute(argv[1]).string();
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   int qtArgc = 1;
@@ -62,6 +65,13 @@ int main(int argc, char** argv) {
 
   long emptyPeak = 0;
   std::vector<double> opens, loads;
+  int rules = 0;
+  // Without an order the store lies in the current folder: an empty one in a
+  // scratch folder, so every open proposes.
+  const std::filesystem::path scratch =
+      std::filesystem::temp_directory_path() / ("open_bench." + std::to_string(std::time(nullptr)));
+  std::filesystem::create_directories(scratch / "DazirAzaortStore");
+  std::filesystem::current_path(scratch);
   {
     // No relay: the form runs without a host, as its tests do.
     sp::TFFunction1 form({0, 2, "", -1});
@@ -72,20 +82,19 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
       form.ImportSession().WorkbookFileName = workbook;
       const Clock::time_point start = Clock::now();
-      try {
-        form.OpenWorkbook();
-      } catch (const std::exception&) {
-        // the rules store needs an order's database folder; the sheets are shown before it
-      }
+      form.OpenWorkbook();
       sp::TSheetGrid* first = form.SheetGrid(0);
       if (!first) {
         std::fprintf(stderr, "no sheet opened\n");
         return 1;
       }
       first->viewport()->repaint();
+      form.DG->viewport()->repaint();
       opens.push_back(Seconds(start));
+      rules = form.RuleGrid().RowCount() - form.RuleGrid().FixedRows();
     }
   }
+  std::filesystem::remove_all(scratch);
   const long openPeak = PeakKiB();
   for (int run = 0; run < runs; ++run) {
     const Clock::time_point start = Clock::now();
@@ -98,7 +107,7 @@ int main(int argc, char** argv) {
   const double open = Best(opens), load = Best(loads);
   const long fileKiB = FileKiB(workbook);
   std::printf("workbook            %s (%ld KiB)\n", workbook.c_str(), fileKiB);
-  std::printf("open until shown    %.3f s (best of %d)\n", open, runs);
+  std::printf("open until shown    %.3f s (best of %d), %d rule rows\n", open, runs, rules);
   std::printf("reader load alone   %.3f s (best of %d)   ratio %.2f (goal <= 1.5)\n", load, runs, open / load);
   std::printf("peak memory         empty module %ld KiB, with workbook %ld KiB\n", emptyPeak, openPeak);
   std::printf("workbook's share    %ld KiB = %.2f x file size (goal < 3)\n", openPeak - emptyPeak,
