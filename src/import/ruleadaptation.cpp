@@ -91,7 +91,9 @@ struct TRuleFit {
   size_t Compared = 0;
 };
 
-std::string RowText(int32_t row) { return row > 0 ? std::to_string(row) : std::string(); }
+// A row moved above the sheet's first (a range that ended above its header
+// row) stays a row number, so that it keeps meaning a row.
+std::string RowText(int32_t row) { return std::to_string(std::max(row, 1)); }
 
 // Where each column the rule reads stands now; a refusal text when one
 // cannot be followed.
