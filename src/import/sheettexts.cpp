@@ -1,5 +1,7 @@
 #include "import/sheettexts.h"
 
+#include <algorithm>
+
 #include "support/text1252.h"
 #include "workbook/cell_text.h"
 #include "workbook/number_format_text.h"
@@ -16,13 +18,31 @@ int32_t TSheetTexts::RowCount(int32_t sheet) const { return sheets_->Sheet(sheet
 
 int32_t TSheetTexts::ColCount(int32_t sheet) const { return sheets_->Sheet(sheet).Cells.ColCount(); }
 
-std::string TSheetTexts::CellText(int32_t sheet, int32_t column, int32_t row) const {
+const TSMICell* TSheetTexts::Cell(int32_t sheet, int32_t column, int32_t row) const {
   const TSpreadSheetCells& cells = sheets_->Sheet(sheet).Cells;
-  if (column < 0 || row < 0 || column >= cells.ColCount() || row >= cells.RowCount()) return {};
-  const TSMICell* cell = cells.Cell(column, row);
+  if (column < 0 || row < 0 || column >= cells.ColCount() || row >= cells.RowCount()) return nullptr;
+  return cells.Cell(column, row);
+}
+
+std::string TSheetTexts::CellText(int32_t sheet, int32_t column, int32_t row) const {
+  const TSMICell* cell = Cell(sheet, column, row);
   if (!cell) return {};
   if (formatted_) return NumberFormatText(cell->Value, sheets_->NumberFormat(cell->FormatIndex));
   return sp::CellText(cell->Value);
+}
+
+bool TSheetTexts::HoldsNumber(int32_t sheet, int32_t column, int32_t row) const {
+  const TSMICell* cell = Cell(sheet, column, row);
+  return cell && (cell->Value.Kind() == TValueKind::Integer || cell->Value.Kind() == TValueKind::Number);
+}
+
+bool TSheetTexts::IsBlank(int32_t sheet, int32_t column, int32_t row) const {
+  const TSMICell* cell = Cell(sheet, column, row);
+  if (!cell || cell->Value.IsNull()) return true;
+  if (formatted_ && cell->Value.Kind() != TValueKind::Text) return Trim(CellText(sheet, column, row)).empty();
+  if (cell->Value.Kind() != TValueKind::Text) return false;
+  const std::u16string_view text = cell->Value.AsText();
+  return std::all_of(text.begin(), text.end(), [](char16_t c) { return c >= 1 && c <= 32; });
 }
 
 }  // namespace sp

@@ -14,6 +14,7 @@
 namespace sp {
 
 class TSpreadSheets;
+struct TSMICell;
 
 class TSheetTexts {
  public:
@@ -32,8 +33,17 @@ class TSheetTexts {
   // The text of the cell at the 0-based column and row; "" for an empty
   // cell and anywhere outside the sheet.
   std::string CellText(int32_t sheet, int32_t column, int32_t row) const;
+  // Whether the cell holds an integer or a floating-point number (no
+  // date-time, no text that reads as one). Makes no text.
+  bool HoldsNumber(int32_t sheet, int32_t column, int32_t row) const;
+  // Whether CellText would be empty after trimming blanks and control
+  // characters. Makes no text but for formatted numbers.
+  bool IsBlank(int32_t sheet, int32_t column, int32_t row) const;
 
  private:
+  // The stored cell; nullptr for an empty cell and outside the sheet.
+  const TSMICell* Cell(int32_t sheet, int32_t column, int32_t row) const;
+
   const TSpreadSheets* sheets_ = nullptr;
   bool formatted_ = false;
   std::vector<std::string> captions_;

@@ -109,5 +109,27 @@ TEST(EvaluateSource, SheetTextsShowNumbersInTheRegionalFormat) {
   EXPECT_EQ(EvaluateSource(texts, 0, rule, "colstock", 1), "1,5 True");
 }
 
+// The probes agree with the texts they spare making.
+TEST(SheetTexts, ProbesAgreeWithTheTexts) {
+  TSpreadSheets sheets;
+  TSpreadSheet& sheet = sheets.Items(sheets.AddSheet());
+  const std::vector<std::pair<TCellValue, bool>> cells = {  // value, holds a number
+      {TCellValue::Number(1.5), true}, {TCellValue::Integer(-3), true}, {TCellValue::DateTime(45000), false},
+      {TCellValue::Boolean(false), false}, {TCellValue::Text(u"12"), false}, {TCellValue::Text(u" \t\r"), false},
+      {TCellValue::Text(u""), false}, {TCellValue::Text(std::u16string_view(u"\0", 1)), false}, {TCellValue(), false}};
+  for (size_t i = 0; i < cells.size(); ++i)
+    sheet.Cells.SetCell(static_cast<int32_t>(i), 0, -1, taLeftJustify, TCellValue(cells[i].first));
+  for (const bool formatted : {false, true}) {
+    const TSheetTexts texts(sheets, formatted);
+    for (int32_t column = 0; column <= static_cast<int32_t>(cells.size()); ++column) {
+      const bool number = column < static_cast<int32_t>(cells.size()) && cells[static_cast<size_t>(column)].second;
+      EXPECT_EQ(texts.HoldsNumber(0, column, 0), number) << column;
+      EXPECT_EQ(texts.IsBlank(0, column, 0), Trim(texts.CellText(0, column, 0)).empty()) << column;
+    }
+    EXPECT_TRUE(texts.IsBlank(0, 0, 5));
+    EXPECT_FALSE(texts.HoldsNumber(0, -1, 0));
+  }
+}
+
 }  // namespace
 }  // namespace sp
