@@ -9,6 +9,7 @@
 #include "import/batchoutput.h"
 #include "import/importworkbook.h"
 #include "import/layoutrules.h"
+#include "import/ruleproposal.h"
 #include "import/rulesstore.h"
 #include "import/transfer.h"
 #include "support/files.h"
@@ -51,7 +52,7 @@ std::optional<TWorkbookRules> RulesToApply(const TBatchOptions& options, const T
     case TRulesSource::None: break;
   }
   if (options.Propose) {
-    err += Line(Ansi("In dieser Arbeitsmappe wurde keine Tabelle mit Spaltenköpfen gefunden."));
+    err += Line(kNoTableFound);
   } else {
     err += Line(Ansi("Für das Layout dieser Arbeitsmappe (Tabellen: ") + JoinedCaptions(workbook.Texts()) +
                 Ansi(") sind keine Regeln gespeichert."));

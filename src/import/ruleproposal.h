@@ -11,12 +11,17 @@
 // allocation failures.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "import/importrules.h"
 #include "import/sheettexts.h"
 
 namespace sp {
+
+// What the window and the batch run say when a workbook gives no proposal.
+inline constexpr std::string_view kNoTableFound =
+    "In dieser Arbeitsmappe wurde keine Tabelle mit Spaltenk\xF6pfen gefunden.";
 
 std::vector<TImportRule> ProposeRules(const TSheetTexts& texts);
 

@@ -18,6 +18,7 @@
 #include "import/importrules.h"
 #include "import/rulegrid.h"
 #include "import/rulemarks.h"
+#include "import/ruleproposal.h"
 #include "import/transfer.h"
 #include "support/files.h"
 #include "support/settings.h"
@@ -59,7 +60,6 @@ constexpr const char* kRuleHelpText =
 constexpr const char* kLinkPrompt = "<br>Hinterlegte <b>Datei</b> wählen:";
 constexpr const char* kReplaceRulesQuestion =
     "Die vorhandenen Regeln durch einen Vorschlag aus den Spaltenköpfen ersetzen?";
-constexpr const char* kNoTableFound = "In dieser Arbeitsmappe wurde keine Tabelle mit Spaltenköpfen gefunden.";
 constexpr const char* kNoWorkbookOpen = "Öffnen Sie vorher eine Excel-Datei.";
 
 QString Text(const char* utf8) { return ToQString(Ansi(utf8)); }
@@ -473,7 +473,7 @@ void TFFunction1::fproposeClick() {
     return;
   }
   if (HoldsRules(DG->Data()) && !Confirm(Ansi(kReplaceRulesQuestion))) return;
-  if (!session.ProposeRules()) ShowMessageBox(Ansi(kNoTableFound));
+  if (!session.ProposeRules()) ShowMessageBox(std::string(kNoTableFound));
 }
 
 void TFFunction1::ShowSourceCell(const TReportEntry& entry) {
