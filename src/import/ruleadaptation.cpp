@@ -15,11 +15,10 @@ namespace sp {
 
 namespace {
 
-// How far below the stored header row, and how far right of the last stored
-// header column, a moved header row is looked for.
+// How far above and below the stored header row, and how many columns wide,
+// a moved header row is looked for.
 constexpr int32_t kRowsSearched = 300;
-constexpr int32_t kColumnsBeyond = 32;
-constexpr int32_t kMaxColumnsSearched = 1024;
+constexpr int32_t kMaxColumnsSearched = 512;
 // Below this share of common header texts a workbook is another layout.
 constexpr double kSameLayoutShare = 0.5;
 
@@ -32,19 +31,36 @@ struct THeaderRow {
   std::vector<std::pair<int32_t, std::string>> Texts;               // column, text as shown
 };
 
-THeaderRow ReadHeaderRow(const TSheetTexts& texts, int32_t sheet, int32_t row, int32_t columns) {
-  THeaderRow header;
-  header.Row = row;
-  for (int32_t column = 0; column < columns; ++column) {
-    std::string text = HeaderTextAt(texts, sheet, column, row);
-    if (text.empty()) continue;
-    const std::string normal = NormalizeHeader(text);
-    if (normal.empty()) continue;
-    header.ColumnsOf[normal].push_back(column);
-    header.Texts.emplace_back(column, std::move(text));
+// The header rows of a workbook, each read once however many rules look at
+// it, so that a store of many rules costs no more than the rows it searches.
+class THeaderRows {
+ public:
+  explicit THeaderRows(const TSheetTexts& texts) : texts_(texts) {}
+  const TSheetTexts& Texts() const { return texts_; }
+
+  const THeaderRow& At(int32_t sheet, int32_t row) {
+    auto [found, added] = rows_.try_emplace({sheet, row});
+    if (added) Read(sheet, row, found->second);
+    return found->second;
   }
-  return header;
-}
+
+ private:
+  void Read(int32_t sheet, int32_t row, THeaderRow& header) const {
+    header.Row = row;
+    const int32_t columns = std::min(texts_.ColCount(sheet), kMaxColumnsSearched);
+    for (int32_t column = 0; column < columns; ++column) {
+      std::string text = HeaderTextAt(texts_, sheet, column, row);
+      if (text.empty()) continue;
+      const std::string normal = NormalizeHeader(text);
+      if (normal.empty()) continue;
+      header.ColumnsOf[normal].push_back(column);
+      header.Texts.emplace_back(column, std::move(text));
+    }
+  }
+
+  const TSheetTexts& texts_;
+  std::map<std::pair<int32_t, int32_t>, THeaderRow> rows_;
+};
 
 struct TStoredText {
   int32_t Column;
@@ -60,26 +76,24 @@ size_t CommonTexts(const std::vector<TStoredText>& stored, const THeaderRow& row
 
 // The row that holds most stored texts; the stored row on a tie, then the
 // nearest, then the higher.
-THeaderRow FindHeaderRow(const TSheetTexts& texts, int32_t sheet, const TRuleHeaders& headers,
-                         const std::vector<TStoredText>& stored) {
-  int32_t lastColumn = 0;
-  for (const TStoredText& text : stored) lastColumn = std::max(lastColumn, text.Column);
-  const int32_t columns = std::min({texts.ColCount(sheet), lastColumn + kColumnsBeyond, kMaxColumnsSearched});
-  THeaderRow best = ReadHeaderRow(texts, sheet, headers.HeaderRow, columns);
-  size_t bestCount = CommonTexts(stored, best);
-  if (bestCount == stored.size()) return best;
-  const int32_t lastRow = std::min(texts.RowCount(sheet), headers.HeaderRow + kRowsSearched);
-  for (int32_t row = 1; row <= lastRow; ++row) {
+const THeaderRow& FindHeaderRow(THeaderRows& rows, int32_t sheet, const TRuleHeaders& headers,
+                                const std::vector<TStoredText>& stored) {
+  const THeaderRow* best = &rows.At(sheet, headers.HeaderRow);
+  size_t bestCount = CommonTexts(stored, *best);
+  if (bestCount == stored.size()) return *best;
+  const int32_t firstRow = std::max(1, headers.HeaderRow - kRowsSearched);
+  const int32_t lastRow = std::min(rows.Texts().RowCount(sheet), headers.HeaderRow + kRowsSearched);
+  for (int32_t row = firstRow; row <= lastRow; ++row) {
     if (row == headers.HeaderRow) continue;
-    THeaderRow candidate = ReadHeaderRow(texts, sheet, row, columns);
+    const THeaderRow& candidate = rows.At(sheet, row);
     const size_t count = CommonTexts(stored, candidate);
-    const bool nearer = std::abs(row - headers.HeaderRow) < std::abs(best.Row - headers.HeaderRow);
+    const bool nearer = std::abs(row - headers.HeaderRow) < std::abs(best->Row - headers.HeaderRow);
     if (count > bestCount || (count == bestCount && count > 0 && nearer)) {
-      best = std::move(candidate);
+      best = &candidate;
       bestCount = count;
     }
   }
-  return best;
+  return *best;
 }
 
 struct TRuleFit {
@@ -162,7 +176,8 @@ std::string FollowColumns(const TImportRule& rule, const TRuleHeaders& headers, 
   return {};
 }
 
-TRuleFit FitRule(const TImportRule& rule, const TRuleHeaders& headers, const TSheetTexts& texts) {
+TRuleFit FitRule(const TImportRule& rule, const TRuleHeaders& headers, THeaderRows& rows) {
+  const TSheetTexts& texts = rows.Texts();
   TRuleFit fit;
   fit.Rule = rule;
   const int32_t sheet = RuleSheet(rule, texts);
@@ -173,7 +188,7 @@ TRuleFit FitRule(const TImportRule& rule, const TRuleHeaders& headers, const TSh
     if (!normal.empty()) stored.push_back({column, text, std::move(normal)});
   }
   if (stored.empty()) return fit;
-  const THeaderRow found = FindHeaderRow(texts, sheet, headers, stored);
+  const THeaderRow& found = FindHeaderRow(rows, sheet, headers, stored);
   fit.Common = CommonTexts(stored, found);
   fit.Compared = std::max(stored.size(), found.Texts.size());
 
@@ -225,12 +240,13 @@ TRulesFit FitStoredRules(const std::vector<TStoredRule>& stored, const TSheetTex
   result.Kind = TFitKind::Exact;
   size_t common = 0;
   size_t compared = 0;
+  THeaderRows rows(texts);
   for (const TStoredRule& rule : stored) {
     if (!rule.Headers) {
       result.Rules.push_back(rule.Rule);
       continue;
     }
-    TRuleFit fit = FitRule(rule.Rule, *rule.Headers, texts);
+    TRuleFit fit = FitRule(rule.Rule, *rule.Headers, rows);
     common += fit.Common;
     compared += fit.Compared;
     if (fit.Kind == TFitKind::Refused && result.Kind != TFitKind::Refused) {

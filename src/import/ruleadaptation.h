@@ -18,9 +18,10 @@
 // are another layout altogether (Foreign) when the header rows found share
 // less than half of their texts with the stored ones.
 //
-// Pure functions of the rules and the texts; bounded work (a few hundred
-// rows searched per rule). Not thread-safe. Raise nothing but allocation
-// failures.
+// Pure functions of the rules and the texts; bounded work: a moved header
+// row is looked for within 300 rows of the stored one and 512 columns, and
+// each row is read once for all rules. Not thread-safe. Raise nothing but
+// allocation failures.
 #pragma once
 
 #include <optional>
