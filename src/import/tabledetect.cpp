@@ -156,6 +156,22 @@ bool LooksLikePosition(std::string_view text) {
 
 enum class TRowKind { Article, NoDescription, Summary, Other };
 
+// A header repeated inside a table (after a page break, or over the next
+// table): the description cell holds a header word, and another cell names
+// the very field its column has in the table.
+bool RepeatsHeader(const TSheetTexts& texts, int32_t sheet, int32_t row, const TTableColumns& columns,
+                   std::string_view description) {
+  if (MeaningOfHeader(description) == THeaderMeaning::None) return false;
+  for (size_t m = 0; m < columns.Of.size(); ++m) {
+    const auto meaning = static_cast<THeaderMeaning>(m);
+    const int32_t column = columns.Of[m];
+    if (column < 0 || meaning == THeaderMeaning::Description1) continue;
+    const THeaderMeaning named = MeaningOfHeader(texts.CellText(sheet, column, row));
+    if (named != THeaderMeaning::None && columns[named] == column) return true;
+  }
+  return false;
+}
+
 // What row `row` (0-based) of a table is; `description` gets its description cell's text.
 TRowKind ClassifyRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const TTableColumns& columns,
                      std::string& description) {
@@ -172,8 +188,11 @@ TRowKind ClassifyRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const
   const bool quantity = LooksNumeric(cell(THeaderMeaning::Quantity));
   const bool articleNumber = LooksLikeArticleNumber(cell(THeaderMeaning::ArticleNumber));
   if (quantity && articleNumber) return TRowKind::Article;
+  if (!quantity && RepeatsHeader(texts, sheet, row, columns, trimmed)) return TRowKind::Other;
+  // Surcharge and discount words: a row that charges them with a quantity
+  // or under an article number is a line, else it belongs to the sums.
   const TSummaryStrength summary = FindSummary(trimmed).Strength;
-  if (summary == TSummaryStrength::Strong || (summary == TSummaryStrength::Weak && !quantity)) {
+  if (summary == TSummaryStrength::Strong || (summary == TSummaryStrength::Weak && !quantity && !articleNumber)) {
     return TRowKind::Summary;
   }
   if (quantity || articleNumber || LooksNumeric(cell(THeaderMeaning::UnitPrice))) return TRowKind::Article;
@@ -234,10 +253,18 @@ THeaderRow ReadHeaderRow(const TSheetTexts& texts, int32_t sheet, int32_t row, c
           }
         }
         if (!above.empty() && IsQualifier(own)) {
-          const std::string joined = above + " " + own;
-          const THeaderMeaning combined = MeaningOfHeader(joined);
-          // A sub-header with a field of its own keeps it ("Menge" over "Stk | EUR").
-          if (combined != THeaderMeaning::None && (meaning == THeaderMeaning::None || combined == meaning)) {
+          std::string joined = above + " " + own;
+          THeaderMeaning combined = MeaningOfHeader(joined);
+          // Under a price or amount, the sub-header only says which one:
+          // "Price" over "Unit | Total" is the unit price, not a unit column.
+          const THeaderMeaning parent = MeaningOfHeader(above);
+          const bool money = parent == THeaderMeaning::UnitPrice || parent == THeaderMeaning::Total;
+          if (combined == THeaderMeaning::None && money) {
+            joined = own + " " + above;
+            combined = MeaningOfHeader(joined);
+          }
+          // Elsewhere a sub-header with a field of its own keeps it ("Menge" over "Stk | EUR").
+          if (combined != THeaderMeaning::None && (meaning == THeaderMeaning::None || combined == meaning || money)) {
             text = joined;
             meaning = combined;
             fromUpper = true;
@@ -254,26 +281,91 @@ THeaderRow ReadHeaderRow(const TSheetTexts& texts, int32_t sheet, int32_t row, c
   return header;
 }
 
+// What the first cells below a header hold: position numbers, codes, words
+// (texts with letters of their own, not amounts such as "12,50 €").
+struct TColumnContent {
+  int Positions = 0, Codes = 0, Words = 0, Others = 0;
+};
+
+TColumnContent ContentBelow(const TSheetTexts& texts, int32_t sheet, int32_t column, int32_t headerRow) {
+  TColumnContent content;
+  const int32_t end = std::min(texts.RowCount(sheet), headerRow + 1 + kContentRows);
+  for (int32_t row = headerRow + 1; row < end; ++row) {
+    if (content.Positions + content.Codes + content.Words + content.Others >= kContentValues) break;
+    const std::string text = texts.CellText(sheet, column, row);
+    if (Trim(text).empty()) continue;
+    if (LooksLikePosition(text)) {
+      ++content.Positions;
+    } else if (LooksLikeCode(text)) {
+      ++content.Codes;
+    } else if (std::count_if(text.begin(), text.end(), [](char c) { return IsLetter(static_cast<unsigned char>(c)); }) >= 3) {
+      ++content.Words;
+    } else {
+      ++content.Others;
+    }
+  }
+  return content;
+}
+
 // The field an ambiguous column ("Artikel", "Item", "Nr.") has by the
 // values below its header.
 THeaderMeaning MeaningByContent(const TSheetTexts& texts, int32_t sheet, int32_t column, int32_t headerRow,
                                 THeaderMeaning byHeader) {
-  int positions = 0, codes = 0, words = 0;
-  const int32_t end = std::min(texts.RowCount(sheet), headerRow + 1 + kContentRows);
-  for (int32_t row = headerRow + 1; row < end && positions + codes + words < kContentValues; ++row) {
-    const std::string text = texts.CellText(sheet, column, row);
-    if (Trim(text).empty()) continue;
-    if (LooksLikePosition(text)) {
-      ++positions;
-    } else if (LooksLikeCode(text)) {
-      ++codes;
-    } else {
-      ++words;
+  const TColumnContent content = ContentBelow(texts, sheet, column, headerRow);
+  if (content.Words > content.Positions + content.Codes) return THeaderMeaning::Description1;
+  if (byHeader == THeaderMeaning::Position && content.Positions >= content.Codes) return THeaderMeaning::Position;
+  return THeaderMeaning::ArticleNumber;
+}
+
+bool HoldsWords(const TColumnContent& content) {
+  return content.Words > 0 && content.Words >= content.Positions + content.Codes + content.Others;
+}
+
+// A description header merged over two columns stands over an empty column
+// when the texts are written into the next one.
+int32_t DescriptionTextColumn(const TSheetTexts& texts, int32_t sheet, const THeaderRow& header, int32_t column) {
+  const auto next = static_cast<size_t>(column) + 1;
+  if (next >= header.Texts.size() || !Trim(header.Texts[next]).empty() ||
+      header.Meanings[next] != THeaderMeaning::None) {
+    return column;
+  }
+  const TColumnContent own = ContentBelow(texts, sheet, column, header.Row);
+  if (own.Positions + own.Codes + own.Words + own.Others > 0) return column;
+  return HoldsWords(ContentBelow(texts, sheet, column + 1, header.Row)) ? column + 1 : column;
+}
+
+// The description column of a table whose description has no header: the
+// unlabelled column among or beside the named ones that holds words.
+int32_t UnlabelledDescription(const TSheetTexts& texts, int32_t sheet, const THeaderRow& header) {
+  const auto named = [&](size_t c) { return header.Meanings[c] != THeaderMeaning::None; };
+  size_t first = 0;
+  while (first < header.Meanings.size() && !named(first)) ++first;
+  size_t last = header.Meanings.size();
+  while (last > first && !named(last - 1)) --last;
+  if (first > 0) --first;
+  if (last < header.Meanings.size()) ++last;
+  int32_t best = -1;
+  int bestWords = 0;
+  for (size_t c = first; c < last; ++c) {
+    if (named(c) || !Trim(header.Texts[c]).empty()) continue;
+    const TColumnContent content = ContentBelow(texts, sheet, static_cast<int32_t>(c), header.Row);
+    if (HoldsWords(content) && content.Words > bestWords) {
+      best = static_cast<int32_t>(c);
+      bestWords = content.Words;
     }
   }
-  if (words > positions + codes) return THeaderMeaning::Description1;
-  if (byHeader == THeaderMeaning::Position && positions >= codes) return THeaderMeaning::Position;
-  return THeaderMeaning::ArticleNumber;
+  return best;
+}
+
+// Of several article number columns the supplier's own comes first, a
+// maker's number next, a bar code last: the clerk's articles are found by
+// the supplier's numbers.
+int ArticleNumberRank(const std::string& header) {
+  const std::string word = NormalizeHeader(header);
+  const auto has = [&word](std::string_view part) { return word.find(part) != std::string::npos; };
+  if (has("EAN") || has("GTIN") || has("UPC") || has("BARCODE")) return 2;
+  if (has("HERSTELLER") || has("MANUFACTURER") || has("MFR") || has("FABRICANT") || has("PRODUTTORE")) return 1;
+  return 0;
 }
 
 int PriceRank(const std::string& header, bool withDiscount) {
@@ -304,7 +396,7 @@ TResolvedHeader ResolveHeader(const TSheetTexts& texts, int32_t sheet, const THe
   TResolvedHeader resolved;
   if (header.Named < 2) return resolved;
   TTableColumns& columns = resolved.Columns;
-  std::vector<int32_t> descriptions, seconds, longTexts, prices, ambiguous;
+  std::vector<int32_t> descriptions, seconds, longTexts, prices, articleNumbers, ambiguous;
   int nonEmpty = 0;
   for (size_t c = 0; c < header.Meanings.size(); ++c) {
     const THeaderMeaning meaning = header.Meanings[c];
@@ -320,9 +412,17 @@ TResolvedHeader ResolveHeader(const TSheetTexts& texts, int32_t sheet, const THe
       case THeaderMeaning::Description2: seconds.push_back(column); break;
       case THeaderMeaning::LongText: longTexts.push_back(column); break;
       case THeaderMeaning::UnitPrice: prices.push_back(column); break;
+      case THeaderMeaning::ArticleNumber: articleNumbers.push_back(column); break;
       default:
         if (columns[meaning] < 0) columns[meaning] = column;
     }
+  }
+  if (!articleNumbers.empty()) {
+    columns[THeaderMeaning::ArticleNumber] =
+        *std::min_element(articleNumbers.begin(), articleNumbers.end(), [&](int32_t a, int32_t b) {
+          return ArticleNumberRank(header.Headers[static_cast<size_t>(a)]) <
+                 ArticleNumberRank(header.Headers[static_cast<size_t>(b)]);
+        });
   }
   // Named columns come first; an ambiguous one takes a field still free, or
   // joins the descriptions in column order.
@@ -371,10 +471,18 @@ TResolvedHeader ResolveHeader(const TSheetTexts& texts, int32_t sheet, const THe
              PriceRank(header.Headers[static_cast<size_t>(b)], withDiscount);
     });
   }
-  for (const int32_t column : columns.Of) resolved.Fields += column >= 0;
-  const bool described = columns[THeaderMeaning::Description1] >= 0;
   const bool anchored = columns[THeaderMeaning::Quantity] >= 0 || columns[THeaderMeaning::UnitPrice] >= 0 ||
                         columns[THeaderMeaning::ArticleNumber] >= 0;
+  int32_t& description = columns[THeaderMeaning::Description1];
+  if (description >= 0) {
+    description = DescriptionTextColumn(texts, sheet, header, description);
+  } else if (anchored && header.Named >= 3) {
+    // Only a clear header may lack the description's: two header words
+    // are found in many a letterhead line.
+    description = UnlabelledDescription(texts, sheet, header);
+  }
+  for (const int32_t column : columns.Of) resolved.Fields += column >= 0;
+  const bool described = description >= 0;
   resolved.Valid = described && anchored && (resolved.Fields >= 3 || 2 * header.Named >= nonEmpty);
   return resolved;
 }
