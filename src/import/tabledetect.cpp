@@ -147,11 +147,13 @@ bool LooksLikeCode(std::string_view text) {
   return true;
 }
 
-// A position number: "1", "12", "1.2.3", "010".
+// A position number: "1", "12", "010", "1.2.3", "01.02.0010"; a longer
+// plain number ("100234") is an article's code.
 bool LooksLikePosition(std::string_view text) {
   text = Trim(text);
-  return !text.empty() && text.size() <= 8 && IsDigit(text.front()) &&
-         std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c) || c == '.' || c == ','; });
+  if (text.empty() || text.size() > 16 || !IsDigit(text.front())) return false;
+  if (!std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c) || c == '.' || c == ','; })) return false;
+  return text.size() <= 4 || text.find_first_of(".,") != std::string_view::npos;
 }
 
 enum class TRowKind { Article, NoDescription, Summary, Other };
@@ -334,6 +336,33 @@ int32_t DescriptionTextColumn(const TSheetTexts& texts, int32_t sheet, const THe
   return HoldsWords(ContentBelow(texts, sheet, column + 1, header.Row)) ? column + 1 : column;
 }
 
+// A unit: a short word without digits or blanks ("Stk", "m²", "psch").
+bool LooksLikeUnit(std::string_view text) {
+  text = Trim(text);
+  return !text.empty() && text.size() <= 8 && std::none_of(text.begin(), text.end(), IsDigit) &&
+         text.find(' ') == std::string_view::npos &&
+         std::any_of(text.begin(), text.end(), [](char c) { return IsLetter(static_cast<unsigned char>(c)); });
+}
+
+// "Menge" is often merged over the quantity and an unlabelled unit column
+// beside it: that column is the unit when all its first values are units.
+int32_t UnitBesideQuantity(const TSheetTexts& texts, int32_t sheet, const THeaderRow& header, int32_t quantity) {
+  const auto next = static_cast<size_t>(quantity) + 1;
+  if (next >= header.Texts.size() || !Trim(header.Texts[next]).empty() ||
+      header.Meanings[next] != THeaderMeaning::None) {
+    return -1;
+  }
+  int units = 0;
+  const int32_t end = std::min(texts.RowCount(sheet), header.Row + 1 + kContentRows);
+  for (int32_t row = header.Row + 1; row < end && units < kContentValues; ++row) {
+    const std::string text = texts.CellText(sheet, quantity + 1, row);
+    if (Trim(text).empty()) continue;
+    if (!LooksLikeUnit(text)) return -1;
+    ++units;
+  }
+  return units > 0 ? quantity + 1 : -1;
+}
+
 // The description column of a table whose description has no header: the
 // unlabelled column among or beside the named ones that holds words.
 int32_t UnlabelledDescription(const TSheetTexts& texts, int32_t sheet, const THeaderRow& header) {
@@ -480,6 +509,10 @@ TResolvedHeader ResolveHeader(const TSheetTexts& texts, int32_t sheet, const THe
     // Only a clear header may lack the description's: two header words
     // are found in many a letterhead line.
     description = UnlabelledDescription(texts, sheet, header);
+  }
+  const int32_t quantity = columns[THeaderMeaning::Quantity];
+  if (columns[THeaderMeaning::Unit] < 0 && quantity >= 0 && description != quantity + 1) {
+    columns[THeaderMeaning::Unit] = UnitBesideQuantity(texts, sheet, header, quantity);
   }
   for (const int32_t column : columns.Of) resolved.Fields += column >= 0;
   const bool described = description >= 0;
