@@ -190,14 +190,16 @@ TRowKind ClassifyRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const
   const bool quantity = LooksNumeric(cell(THeaderMeaning::Quantity));
   const bool articleNumber = LooksLikeArticleNumber(cell(THeaderMeaning::ArticleNumber));
   if (quantity && articleNumber) return TRowKind::Article;
-  if (!quantity && RepeatsHeader(texts, sheet, row, columns, trimmed)) return TRowKind::Other;
+  // A header row holds no number where the table has its quantity or price.
+  const bool price = LooksNumeric(cell(THeaderMeaning::UnitPrice));
+  if (!quantity && !price && RepeatsHeader(texts, sheet, row, columns, trimmed)) return TRowKind::Other;
   // Surcharge and discount words: a row that charges them with a quantity
   // or under an article number is a line, else it belongs to the sums.
   const TSummaryStrength summary = FindSummary(trimmed).Strength;
   if (summary == TSummaryStrength::Strong || (summary == TSummaryStrength::Weak && !quantity && !articleNumber)) {
     return TRowKind::Summary;
   }
-  if (quantity || articleNumber || LooksNumeric(cell(THeaderMeaning::UnitPrice))) return TRowKind::Article;
+  if (quantity || articleNumber || price) return TRowKind::Article;
   return TRowKind::Other;
 }
 
