@@ -76,6 +76,10 @@ void ForEachFolded(std::string_view text, Letters&& letters) {
   }
 }
 
+bool In(std::string_view word, std::initializer_list<std::string_view> words) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
 // The header's words in normalised form, and all of them joined.
 struct THeaderWords {
   std::vector<std::string> Words;
@@ -214,7 +218,7 @@ THeaderMeaning MeaningOfHeader(std::string_view text) {
   const bool numberSign = text.substr(0, kHeaderBytes).find('#') != std::string_view::npos;
   if (!h.HasLetter()) return numberSign && Trim(text) == "#" ? THeaderMeaning::Position : THeaderMeaning::None;
   if (h.Words.size() > kMaxHeaderWords || h.Joined.size() > kMaxHeaderLetters) return THeaderMeaning::None;
-  if (numberSign && h.Is({"PART", "ARTICLE", "PRODUCT", "MODEL", "CATALOG", "CAT", "STOCK"})) {
+  if (numberSign && In(h.Words.back(), {"PART", "ARTICLE", "PRODUCT", "MODEL", "CATALOG", "CAT", "STOCK"})) {
     return THeaderMeaning::ArticleNumber;
   }
   if (h.Has("PREISEINHEIT") || h.Is({"PE", "PER", "WAEHRUNG", "CURRENCY", "DEVISE", "VALUTA", "MONEDA",

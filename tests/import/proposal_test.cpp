@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"Eenheid", M::Unit}, {"Omschrijving", M::Description1}, {"Prijs", M::UnitPrice}, {"Korting", M::Discount},
         // short and unusual forms
         {"Mg.", M::Quantity}, {"Stck.", M::Quantity}, {"Sachnummer", M::ArticleNumber}, {"Teile-Nr.", M::ArticleNumber},
-        {"Price/Unit", M::UnitPrice}, {"#", M::Position}, {"Part #", M::ArticleNumber},
+        {"Price/Unit", M::UnitPrice}, {"#", M::Position}, {"Part #", M::ArticleNumber}, {"Mfr. Part #", M::ArticleNumber},
         {"Designación", M::Description1},
         // no headers: numbers, dates, notes, tax and price units
         {"", M::None}, {"4711", M::None}, {"12.03.2024", M::None}, {"MwSt-Satz", M::None}, {"Tax rate", M::None},
