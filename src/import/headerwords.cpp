@@ -76,6 +76,10 @@ void ForEachFolded(std::string_view text, Letters&& letters) {
   }
 }
 
+bool In(std::string_view word, std::initializer_list<std::string_view> words) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
 // The header's words in normalised form, and all of them joined.
 struct THeaderWords {
   std::vector<std::string> Words;
@@ -110,7 +114,7 @@ struct THeaderWords {
 bool NamesDescription(const THeaderWords& h) {
   return h.HasAny({"BEZEICHNUNG", "BESCHREIBUNG", "KURZTEXT", "BENENNUNG", "DESCRIPTION", "DESIGNATION",
                    "DESCRIZIONE", "DESIGNAZIONE", "DENOMINAZIONE", "DESCRIPCION", "DENOMINACION",
-                   "OMSCHRIJVING", "BENAMING", "LIBELLE", "ARTIKELTEXT", "PRODUKTNAME", "PRODUCTNAME",
+                   "OMSCHRIJVING", "BENAMING", "DESIGNACION", "LIBELLE", "ARTIKELTEXT", "PRODUKTNAME", "PRODUCTNAME",
                    "ARTIKELNAME", "ITEMNAME", "LEISTUNG", "WARENBEZ"}) ||
          h.HasWord({"DESC", "BEZ", "BESCHR", "DESCR", "DESIGN"}) ||
          h.Is({"TEXT", "NAME", "NAMEN", "CONCEPTO", "OGGETTO", "WARE", "GEGENSTAND", "PRODUKT", "PRODUCT",
@@ -153,7 +157,8 @@ bool NamesQuantity(const THeaderWords& h) {
                    "QUANTITIES"}) ||
          h.HasWord({"QTY", "QTE", "QTA", "ANZ", "MNG", "STK", "STUECK", "ST", "PCS", "PIECES", "CANT", "QT",
                     "QUANT", "QTTY", "QUANTIT", "AANT"}) ||
-         h.Is({"UNITS", "QTA", "ORDERED", "BESTELLT"});
+         h.Is({"UNITS", "QTA", "ORDERED", "BESTELLT", "MG", "MGE", "STCK", "UDS", "UNIDADES", "NB", "NBRE", "PEZZI",
+               "STUKS"});
 }
 
 bool NamesTotal(const THeaderWords& h) {
@@ -172,7 +177,7 @@ bool NamesPriceItself(const THeaderWords& h) {
 bool NamesPrice(const THeaderWords& h) {
   return NamesPriceItself(h) ||
          h.HasWord({"EP", "PU", "VK", "EK", "RATE", "TARIF", "PVP", "UVP", "EINZEL", "COST", "EPREIS"}) ||
-         h.Is({"PU", "PUHT", "PUTTC", "PUNET"});
+         h.Is({"PU", "PUHT", "PUTTC", "PUNET", "PUNIT"});
 }
 
 bool NamesArticleNumber(const THeaderWords& h) {
@@ -183,7 +188,8 @@ bool NamesArticleNumber(const THeaderWords& h) {
                    "REFERENCIA", "RIFERIMENTO", "CODICE", "CODIGO", "CODART", "PRODUCTCODE", "PRODUCTNO",
                    "PRODUCTNUMBER", "PRODUCTID", "PRODUKTNR", "PRODUKTNUMMER", "ARTIKELCODE", "ARTICLECODE",
                    "ARTICLEID", "ARTIKELID", "TYPENNR", "KATALOGNR", "HERSTELLERNR", "EAN", "GTIN", "REFART",
-                   "ARTICOLONR", "NUMEROARTICOLO", "NUMERODARTICLE", "ARTIKELNUMER"}) ||
+                   "ARTICOLONR", "NUMEROARTICOLO", "NUMERODARTICLE", "ARTIKELNUMER", "SACHNR", "SACHNUMMER",
+                   "TEILENR", "TEILENUMMER", "IDENTNR", "IDENTNUMMER"}) ||
          h.HasWord({"REF", "CODE", "ARTNR", "MATNR", "CODART", "RIF", "COD"});
 }
 
@@ -208,10 +214,14 @@ std::string NormalizeHeader(std::string_view text) {
 
 THeaderMeaning MeaningOfHeader(std::string_view text) {
   const THeaderWords h(text);
-  if (!h.HasLetter() || h.Words.size() > kMaxHeaderWords || h.Joined.size() > kMaxHeaderLetters) {
-    return THeaderMeaning::None;
+  // "#" stands for "number": alone the position, after a noun its code.
+  const bool numberSign = text.substr(0, kHeaderBytes).find('#') != std::string_view::npos;
+  if (!h.HasLetter()) return numberSign && Trim(text) == "#" ? THeaderMeaning::Position : THeaderMeaning::None;
+  if (h.Words.size() > kMaxHeaderWords || h.Joined.size() > kMaxHeaderLetters) return THeaderMeaning::None;
+  if (numberSign && In(h.Words.back(), {"PART", "ARTICLE", "PRODUCT", "MODEL", "CATALOG", "CAT", "STOCK"})) {
+    return THeaderMeaning::ArticleNumber;
   }
-  if (h.Has("PREISEINHEIT") || h.Is({"PE", "PER", "PRICEUNIT", "WAEHRUNG", "CURRENCY", "DEVISE", "VALUTA", "MONEDA",
+  if (h.Has("PREISEINHEIT") || h.Is({"PE", "PER", "WAEHRUNG", "CURRENCY", "DEVISE", "VALUTA", "MONEDA",
                                      "VE", "VPE", "VERPACKUNGSEINHEIT"})) {
     return THeaderMeaning::None;
   }

@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <iterator>
 #include <optional>
-#include <type_traits>
 #include <utility>
 
+#include "import/cellshapes.h"
 #include "support/text1252.h"
 
 namespace sp {
@@ -24,137 +23,28 @@ constexpr int32_t kEndOfTableRun = 40;
 // The content of an ambiguous column is judged from this many rows below its header.
 constexpr int32_t kContentRows = 30;
 constexpr int kContentValues = 12;
-// Sum and note words are looked for among a description's first words only.
-constexpr size_t kSummaryWords = 4;
-constexpr size_t kSummaryBytes = 120;
-
-bool IsLetter(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c != 0xD7 && c != 0xF7) ||
-         c == 0x8A || c == 0x8C || c == 0x8E || c == 0x9A || c == 0x9C || c == 0x9E || c == 0x9F;
-}
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool In(std::string_view word, std::initializer_list<std::string_view> words) {
   return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-// Whether the normalised word always marks a sum row, or only one without quantity.
-enum class TSummaryStrength { None, Weak, Strong };
-
-TSummaryStrength SummaryStrength(std::string_view w) {
-  // Sorted, for a binary search: a description's first words are looked up on every row.
-  static constexpr std::pair<std::string_view, TSummaryStrength> kWords[] = {
-      {"ABZGL", TSummaryStrength::Weak},         {"ABZUEGLICH", TSummaryStrength::Weak},
-      {"ANGEBOTSBETRAG", TSummaryStrength::Strong}, {"AUFTRAGSWERT", TSummaryStrength::Strong},
-      {"BROUGHT", TSummaryStrength::Strong},     {"BRUTTO", TSummaryStrength::Weak},
-      {"BRUTTOBETRAG", TSummaryStrength::Strong}, {"BTW", TSummaryStrength::Strong},
-      {"CARRIED", TSummaryStrength::Strong},     {"DESCUENTO", TSummaryStrength::Weak},
-      {"DISCOUNT", TSummaryStrength::Weak},      {"ENDBETRAG", TSummaryStrength::Strong},
-      {"ENVIO", TSummaryStrength::Weak},         {"FRACHT", TSummaryStrength::Weak},
-      {"FRACHTKOSTEN", TSummaryStrength::Weak},  {"FRAIS", TSummaryStrength::Weak},
-      {"FREIGHT", TSummaryStrength::Weak},       {"GESAMT", TSummaryStrength::Strong},
-      {"GESAMTBETRAG", TSummaryStrength::Strong}, {"GST", TSummaryStrength::Strong},
-      {"HST", TSummaryStrength::Strong},         {"IMPONIBILE", TSummaryStrength::Strong},
-      {"IMPONIBLE", TSummaryStrength::Strong},   {"IVA", TSummaryStrength::Strong},
-      {"KORTING", TSummaryStrength::Weak},       {"MEHRWERTSTEUER", TSummaryStrength::Strong},
-      {"MWST", TSummaryStrength::Strong},        {"NACHLASS", TSummaryStrength::Weak},
-      {"NETTO", TSummaryStrength::Weak},         {"NETTOBETRAG", TSummaryStrength::Strong},
-      {"PORT", TSummaryStrength::Weak},          {"PORTO", TSummaryStrength::Weak},
-      {"RABATT", TSummaryStrength::Weak},        {"RECHNUNGSBETRAG", TSummaryStrength::Strong},
-      {"REMISE", TSummaryStrength::Weak},        {"SALESTAX", TSummaryStrength::Strong},
-      {"SCONTO", TSummaryStrength::Weak},        {"SHIPPING", TSummaryStrength::Weak},
-      {"SKONTO", TSummaryStrength::Weak},        {"SOMME", TSummaryStrength::Strong},
-      {"SPEDIZIONE", TSummaryStrength::Weak},    {"SUM", TSummaryStrength::Strong},
-      {"TRANSPORTKOSTEN", TSummaryStrength::Weak}, {"TVA", TSummaryStrength::Strong},
-      {"UMSATZSTEUER", TSummaryStrength::Strong}, {"UST", TSummaryStrength::Strong},
-      {"VAT", TSummaryStrength::Strong},         {"VERSAND", TSummaryStrength::Weak},
-      {"VERSANDKOSTEN", TSummaryStrength::Weak}, {"VERZENDKOSTEN", TSummaryStrength::Weak},
-      {"VORTRAG", TSummaryStrength::Strong},     {"VRACHT", TSummaryStrength::Weak},
-      {"WARENWERT", TSummaryStrength::Strong},   {"ZUZUEGLICH", TSummaryStrength::Weak},
-      {"ZZGL", TSummaryStrength::Weak},
-  };
-  static_assert(std::is_sorted(std::begin(kWords), std::end(kWords),
-                               [](const auto& a, const auto& b) { return a.first < b.first; }));
-  if (w.ends_with("SUMME") || w.find("TOTAL") != std::string_view::npos || w.find("TOTAAL") != std::string_view::npos ||
-      w.find("UEBERTRAG") != std::string_view::npos) {
-    return TSummaryStrength::Strong;
-  }
-  const auto* found = std::lower_bound(std::begin(kWords), std::end(kWords), w,
-                                       [](const auto& entry, std::string_view word) { return entry.first < word; });
-  return found != std::end(kWords) && found->first == w ? found->second : TSummaryStrength::None;
-}
-
-struct TSummary {
-  std::string_view Word;  // as it stands in the description
-  TSummaryStrength Strength = TSummaryStrength::None;
-};
-
-TSummary FindSummary(std::string_view description) {
-  description = description.substr(0, std::min(description.size(), kSummaryBytes));
-  size_t words = 0;
-  size_t i = 0;
-  while (i < description.size() && words < kSummaryWords) {
-    if (!IsLetter(static_cast<unsigned char>(description[i]))) {
-      ++i;
-      continue;
-    }
-    const size_t start = i;
-    while (i < description.size() && IsLetter(static_cast<unsigned char>(description[i]))) ++i;
-    ++words;
-    const std::string_view word = description.substr(start, i - start);
-    const TSummaryStrength strength = SummaryStrength(NormalizeHeader(word));
-    if (strength != TSummaryStrength::None) return {word, strength};
-  }
-  return {};
-}
-
-// A quantity or a price: a number, possibly after a sign or a currency.
-bool LooksNumeric(std::string_view text) {
-  text = Trim(text);
-  size_t skipped = 0;
-  while (!text.empty() && skipped < 4 && !IsDigit(text.front())) {
-    const char c = text.front();
-    if (c == ',' || c == '.') {
-      if (text.size() > 1 && IsDigit(text[1])) return true;
-    }
-    text.remove_prefix(1);
-    ++skipped;
-  }
-  return !text.empty() && IsDigit(text.front());
-}
-
-// A code rather than words: short, few blanks, and a digit or no blank at all.
-bool LooksLikeArticleNumber(std::string_view text) {
-  text = Trim(text);
-  if (text.empty() || text.size() > 40) return false;
-  const auto blanks = std::count(text.begin(), text.end(), ' ');
-  if (blanks > 3) return false;
-  return blanks == 0 || std::any_of(text.begin(), text.end(), IsDigit);
-}
-
-// A code among words: one word, or words that each hold a digit ("4711 02").
-bool LooksLikeCode(std::string_view text) {
-  text = Trim(text);
-  if (!LooksLikeArticleNumber(text)) return false;
-  size_t start = 0;
-  while (start <= text.size()) {
-    const size_t end = std::min(text.find(' ', start), text.size());
-    const std::string_view word = text.substr(start, end - start);
-    if (end - start < text.size() && !word.empty() && std::none_of(word.begin(), word.end(), IsDigit)) return false;
-    start = end + 1;
-  }
-  return true;
-}
-
-// A position number: "1", "12", "1.2.3", "010".
-bool LooksLikePosition(std::string_view text) {
-  text = Trim(text);
-  return !text.empty() && text.size() <= 8 && IsDigit(text.front()) &&
-         std::all_of(text.begin(), text.end(), [](char c) { return IsDigit(c) || c == '.' || c == ','; });
-}
-
 enum class TRowKind { Article, NoDescription, Summary, Other };
+
+// A header repeated inside a table (after a page break, or over the next
+// table): the description cell holds a header word, and another cell names
+// the very field its column has in the table.
+bool RepeatsHeader(const TSheetTexts& texts, int32_t sheet, int32_t row, const TTableColumns& columns,
+                   std::string_view description) {
+  if (MeaningOfHeader(description) == THeaderMeaning::None) return false;
+  for (size_t m = 0; m < columns.Of.size(); ++m) {
+    const auto meaning = static_cast<THeaderMeaning>(m);
+    const int32_t column = columns.Of[m];
+    if (column < 0 || meaning == THeaderMeaning::Description1) continue;
+    const THeaderMeaning named = MeaningOfHeader(texts.CellText(sheet, column, row));
+    if (named != THeaderMeaning::None && columns[named] == column) return true;
+  }
+  return false;
+}
 
 // What row `row` (0-based) of a table is; `description` gets its description cell's text.
 TRowKind ClassifyRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const TTableColumns& columns,
@@ -172,11 +62,16 @@ TRowKind ClassifyRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const
   const bool quantity = LooksNumeric(cell(THeaderMeaning::Quantity));
   const bool articleNumber = LooksLikeArticleNumber(cell(THeaderMeaning::ArticleNumber));
   if (quantity && articleNumber) return TRowKind::Article;
+  // A header row holds no number where the table has its quantity or price.
+  const bool price = LooksNumeric(cell(THeaderMeaning::UnitPrice));
+  if (!quantity && !price && RepeatsHeader(texts, sheet, row, columns, trimmed)) return TRowKind::Other;
+  // Surcharge and discount words: a row that charges them with a quantity
+  // or under an article number is a line, else it belongs to the sums.
   const TSummaryStrength summary = FindSummary(trimmed).Strength;
-  if (summary == TSummaryStrength::Strong || (summary == TSummaryStrength::Weak && !quantity)) {
+  if (summary == TSummaryStrength::Strong || (summary == TSummaryStrength::Weak && !quantity && !articleNumber)) {
     return TRowKind::Summary;
   }
-  if (quantity || articleNumber || LooksNumeric(cell(THeaderMeaning::UnitPrice))) return TRowKind::Article;
+  if (quantity || articleNumber || price) return TRowKind::Article;
   return TRowKind::Other;
 }
 
@@ -234,10 +129,18 @@ THeaderRow ReadHeaderRow(const TSheetTexts& texts, int32_t sheet, int32_t row, c
           }
         }
         if (!above.empty() && IsQualifier(own)) {
-          const std::string joined = above + " " + own;
-          const THeaderMeaning combined = MeaningOfHeader(joined);
-          // A sub-header with a field of its own keeps it ("Menge" over "Stk | EUR").
-          if (combined != THeaderMeaning::None && (meaning == THeaderMeaning::None || combined == meaning)) {
+          std::string joined = above + " " + own;
+          THeaderMeaning combined = MeaningOfHeader(joined);
+          // Under a price or amount, the sub-header only says which one:
+          // "Price" over "Unit | Total" is the unit price, not a unit column.
+          const THeaderMeaning parent = MeaningOfHeader(above);
+          const bool money = parent == THeaderMeaning::UnitPrice || parent == THeaderMeaning::Total;
+          if (combined == THeaderMeaning::None && money) {
+            joined = own + " " + above;
+            combined = MeaningOfHeader(joined);
+          }
+          // Elsewhere a sub-header with a field of its own keeps it ("Menge" over "Stk | EUR").
+          if (combined != THeaderMeaning::None && (meaning == THeaderMeaning::None || combined == meaning || money)) {
             text = joined;
             meaning = combined;
             fromUpper = true;
@@ -254,26 +157,110 @@ THeaderRow ReadHeaderRow(const TSheetTexts& texts, int32_t sheet, int32_t row, c
   return header;
 }
 
+// What the first cells below a header hold: position numbers, codes, words
+// (texts with letters of their own, not amounts such as "12,50 €").
+struct TColumnContent {
+  int Positions = 0, Codes = 0, Words = 0, Others = 0;
+};
+
+TColumnContent ContentBelow(const TSheetTexts& texts, int32_t sheet, int32_t column, int32_t headerRow) {
+  TColumnContent content;
+  const int32_t end = std::min(texts.RowCount(sheet), headerRow + 1 + kContentRows);
+  for (int32_t row = headerRow + 1; row < end; ++row) {
+    if (content.Positions + content.Codes + content.Words + content.Others >= kContentValues) break;
+    const std::string text = texts.CellText(sheet, column, row);
+    if (Trim(text).empty()) continue;
+    if (LooksLikePosition(text)) {
+      ++content.Positions;
+    } else if (LooksLikeCode(text)) {
+      ++content.Codes;
+    } else if (LooksLikeWords(text)) {
+      ++content.Words;
+    } else {
+      ++content.Others;
+    }
+  }
+  return content;
+}
+
 // The field an ambiguous column ("Artikel", "Item", "Nr.") has by the
 // values below its header.
 THeaderMeaning MeaningByContent(const TSheetTexts& texts, int32_t sheet, int32_t column, int32_t headerRow,
                                 THeaderMeaning byHeader) {
-  int positions = 0, codes = 0, words = 0;
-  const int32_t end = std::min(texts.RowCount(sheet), headerRow + 1 + kContentRows);
-  for (int32_t row = headerRow + 1; row < end && positions + codes + words < kContentValues; ++row) {
-    const std::string text = texts.CellText(sheet, column, row);
+  const TColumnContent content = ContentBelow(texts, sheet, column, headerRow);
+  if (content.Words > content.Positions + content.Codes) return THeaderMeaning::Description1;
+  if (byHeader == THeaderMeaning::Position && content.Positions >= content.Codes) return THeaderMeaning::Position;
+  return THeaderMeaning::ArticleNumber;
+}
+
+bool HoldsWords(const TColumnContent& content) {
+  return content.Words > 0 && content.Words >= content.Positions + content.Codes + content.Others;
+}
+
+// A description header merged over two columns stands over an empty column
+// when the texts are written into the next one.
+int32_t DescriptionTextColumn(const TSheetTexts& texts, int32_t sheet, const THeaderRow& header, int32_t column) {
+  const auto next = static_cast<size_t>(column) + 1;
+  if (next >= header.Texts.size() || !Trim(header.Texts[next]).empty() ||
+      header.Meanings[next] != THeaderMeaning::None) {
+    return column;
+  }
+  const TColumnContent own = ContentBelow(texts, sheet, column, header.Row);
+  if (own.Positions + own.Codes + own.Words + own.Others > 0) return column;
+  return HoldsWords(ContentBelow(texts, sheet, column + 1, header.Row)) ? column + 1 : column;
+}
+
+// "Menge" is often merged over the quantity and an unlabelled unit column
+// beside it: that column is the unit when all its first values are units.
+int32_t UnitBesideQuantity(const TSheetTexts& texts, int32_t sheet, const THeaderRow& header, int32_t quantity) {
+  const auto next = static_cast<size_t>(quantity) + 1;
+  if (next >= header.Texts.size() || !Trim(header.Texts[next]).empty() ||
+      header.Meanings[next] != THeaderMeaning::None) {
+    return -1;
+  }
+  int units = 0;
+  const int32_t end = std::min(texts.RowCount(sheet), header.Row + 1 + kContentRows);
+  for (int32_t row = header.Row + 1; row < end && units < kContentValues; ++row) {
+    const std::string text = texts.CellText(sheet, quantity + 1, row);
     if (Trim(text).empty()) continue;
-    if (LooksLikePosition(text)) {
-      ++positions;
-    } else if (LooksLikeCode(text)) {
-      ++codes;
-    } else {
-      ++words;
+    if (!LooksLikeUnit(text)) return -1;
+    ++units;
+  }
+  return units > 0 ? quantity + 1 : -1;
+}
+
+// The description column of a table whose description has no header: the
+// unlabelled column among or beside the named ones that holds words.
+int32_t UnlabelledDescription(const TSheetTexts& texts, int32_t sheet, const THeaderRow& header) {
+  const auto named = [&](size_t c) { return header.Meanings[c] != THeaderMeaning::None; };
+  size_t first = 0;
+  while (first < header.Meanings.size() && !named(first)) ++first;
+  size_t last = header.Meanings.size();
+  while (last > first && !named(last - 1)) --last;
+  if (first > 0) --first;
+  if (last < header.Meanings.size()) ++last;
+  int32_t best = -1;
+  int bestWords = 0;
+  for (size_t c = first; c < last; ++c) {
+    if (named(c) || !Trim(header.Texts[c]).empty()) continue;
+    const TColumnContent content = ContentBelow(texts, sheet, static_cast<int32_t>(c), header.Row);
+    if (HoldsWords(content) && content.Words > bestWords) {
+      best = static_cast<int32_t>(c);
+      bestWords = content.Words;
     }
   }
-  if (words > positions + codes) return THeaderMeaning::Description1;
-  if (byHeader == THeaderMeaning::Position && positions >= codes) return THeaderMeaning::Position;
-  return THeaderMeaning::ArticleNumber;
+  return best;
+}
+
+// Of several article number columns the supplier's own comes first, a
+// maker's number next, a bar code last: the clerk's articles are found by
+// the supplier's numbers.
+int ArticleNumberRank(const std::string& header) {
+  const std::string word = NormalizeHeader(header);
+  const auto has = [&word](std::string_view part) { return word.find(part) != std::string::npos; };
+  if (has("EAN") || has("GTIN") || has("UPC") || has("BARCODE")) return 2;
+  if (has("HERSTELLER") || has("MANUFACTURER") || has("MFR") || has("FABRICANT") || has("PRODUTTORE")) return 1;
+  return 0;
 }
 
 int PriceRank(const std::string& header, bool withDiscount) {
@@ -304,7 +291,7 @@ TResolvedHeader ResolveHeader(const TSheetTexts& texts, int32_t sheet, const THe
   TResolvedHeader resolved;
   if (header.Named < 2) return resolved;
   TTableColumns& columns = resolved.Columns;
-  std::vector<int32_t> descriptions, seconds, longTexts, prices, ambiguous;
+  std::vector<int32_t> descriptions, seconds, longTexts, prices, articleNumbers, ambiguous;
   int nonEmpty = 0;
   for (size_t c = 0; c < header.Meanings.size(); ++c) {
     const THeaderMeaning meaning = header.Meanings[c];
@@ -320,9 +307,17 @@ TResolvedHeader ResolveHeader(const TSheetTexts& texts, int32_t sheet, const THe
       case THeaderMeaning::Description2: seconds.push_back(column); break;
       case THeaderMeaning::LongText: longTexts.push_back(column); break;
       case THeaderMeaning::UnitPrice: prices.push_back(column); break;
+      case THeaderMeaning::ArticleNumber: articleNumbers.push_back(column); break;
       default:
         if (columns[meaning] < 0) columns[meaning] = column;
     }
+  }
+  if (!articleNumbers.empty()) {
+    columns[THeaderMeaning::ArticleNumber] =
+        *std::min_element(articleNumbers.begin(), articleNumbers.end(), [&](int32_t a, int32_t b) {
+          return ArticleNumberRank(header.Headers[static_cast<size_t>(a)]) <
+                 ArticleNumberRank(header.Headers[static_cast<size_t>(b)]);
+        });
   }
   // Named columns come first; an ambiguous one takes a field still free, or
   // joins the descriptions in column order.
@@ -371,10 +366,22 @@ TResolvedHeader ResolveHeader(const TSheetTexts& texts, int32_t sheet, const THe
              PriceRank(header.Headers[static_cast<size_t>(b)], withDiscount);
     });
   }
-  for (const int32_t column : columns.Of) resolved.Fields += column >= 0;
-  const bool described = columns[THeaderMeaning::Description1] >= 0;
   const bool anchored = columns[THeaderMeaning::Quantity] >= 0 || columns[THeaderMeaning::UnitPrice] >= 0 ||
                         columns[THeaderMeaning::ArticleNumber] >= 0;
+  int32_t& description = columns[THeaderMeaning::Description1];
+  if (description >= 0) {
+    description = DescriptionTextColumn(texts, sheet, header, description);
+  } else if (anchored && header.Named >= 3) {
+    // Only a clear header may lack the description's: two header words
+    // are found in many a letterhead line.
+    description = UnlabelledDescription(texts, sheet, header);
+  }
+  const int32_t quantity = columns[THeaderMeaning::Quantity];
+  if (columns[THeaderMeaning::Unit] < 0 && quantity >= 0 && description != quantity + 1) {
+    columns[THeaderMeaning::Unit] = UnitBesideQuantity(texts, sheet, header, quantity);
+  }
+  for (const int32_t column : columns.Of) resolved.Fields += column >= 0;
+  const bool described = description >= 0;
   resolved.Valid = described && anchored && (resolved.Fields >= 3 || 2 * header.Named >= nonEmpty);
   return resolved;
 }

@@ -44,7 +44,11 @@ struct TDetectedTable {
 
 // Whether `row` of `sheet` holds an article for a table with `columns`: a
 // description, and a quantity, a price or an article number, and nothing that
-// marks a sum, total, VAT or carry-over row.
+// marks a sum, total, VAT or carry-over row, nor a repeat of the header.
+// Freight, packing, postage and discount rows are articles when they are
+// charged like one, with a quantity or under an article number
+// ("Fracht | 1 | 50,00"): clerks bill them as order lines. Without either
+// they stand among the sums below a table and are left out.
 bool IsArticleRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const TTableColumns& columns);
 
 // The last article row of the table whose articles start at or after
@@ -60,8 +64,12 @@ int32_t LastArticleRow(const TSheetTexts& texts, int32_t sheet, int32_t firstRow
 std::string SummaryWordOf(std::string_view description);
 
 // Every table of every sheet, in sheet order and, within a sheet, top to
-// bottom. Tables without a description column or without an article row
-// are left out.
+// bottom. A header repeated inside a table (at a page break) ends it and
+// starts the next. A description header that stands over an empty column
+// takes the texts of the column right of it; a clear header without a
+// description header takes the unlabelled column of words beside its named
+// ones. Tables without a description column or without an article row are
+// left out.
 std::vector<TDetectedTable> DetectTables(const TSheetTexts& texts);
 
 }  // namespace sp

@@ -59,6 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         {"Sconto", M::Discount}, {"Cantidad", M::Quantity}, {"Unidad", M::Unit}, {"Descripción", M::Description1},
         {"Precio unitario", M::UnitPrice}, {"Descuento", M::Discount}, {"Aantal", M::Quantity},
         {"Eenheid", M::Unit}, {"Omschrijving", M::Description1}, {"Prijs", M::UnitPrice}, {"Korting", M::Discount},
+        // short and unusual forms
+        {"Mg.", M::Quantity}, {"Stck.", M::Quantity}, {"Sachnummer", M::ArticleNumber}, {"Teile-Nr.", M::ArticleNumber},
+        {"Price/Unit", M::UnitPrice}, {"#", M::Position}, {"Part #", M::ArticleNumber}, {"Mfr. Part #", M::ArticleNumber},
+        {"Designación", M::Description1},
         // no headers: numbers, dates, notes, tax and price units
         {"", M::None}, {"4711", M::None}, {"12.03.2024", M::None}, {"MwSt-Satz", M::None}, {"Tax rate", M::None},
         {"Preiseinheit", M::None}, {"Lieferzeit", M::None},
@@ -242,6 +246,57 @@ const TRows kLanguages = {
     {"R-1", "Vis", "10", "pce", "0,20", "2,00"},
 };
 
+// The header repeated at a page break, between two carry-overs.
+const TRows kRepeatedHeader = {
+    {"Pos", "Art.-Nr.", "Bezeichnung", "Menge", "Preis"},
+    {"1", "F-1", "Fliese", "40", "28,90"},
+    {"", "", "Übertrag", "", "1156,00"},
+    {"Pos", "Art.-Nr.", "Bezeichnung", "Menge", "Preis"},
+    {"", "", "Übertrag", "", "1156,00"},
+    {"2", "K-1", "Kleber", "6", "22,50"},
+};
+
+// "Price" merged over "Unit | Total": the unit price, not a unit column.
+const TRows kPriceOverUnitAndTotal = {
+    {"No.", "Description", "Qty", "Price"},
+    {"", "", "", "Unit", "Total"},
+    {"1", "Table", "2", "890.00", "1780.00"},
+    {"2", "Chair", "8", "115.00", "920.00"},
+};
+
+// "Bezeichnung" merged over two columns with the texts in the right one.
+const TRows kDescriptionRightOfHeader = {
+    {"Pos", "Art.-Nr.", "Bezeichnung", "", "Menge", "Preis"},
+    {"1", "FL-1", "", "Fliesenkleber 25 kg", "8", "21,90"},
+    {"2", "FL-2", "", "Grundierung 5 l", "2", "18,60"},
+};
+
+// No header over the descriptions, between named columns.
+const TRows kDescriptionWithoutHeader = {
+    {"Pos", "Art.-Nr.", "", "Menge", "Einheit", "Preis"},
+    {"1", "ZB-10", "Zaunpfosten 1,8 m", "12", "Stk", "18,40"},
+    {"2", "ZB-20", "Befestigungsschelle", "48", "Stk", "0,90"},
+};
+
+// Surcharges charged with a quantity are lines; below the sums, without
+// one, they are not.
+const TRows kSurcharges = {
+    {"Pos", "Bezeichnung", "Menge", "Einzelpreis"},
+    {"1", "Edelstahlrohr", "4", "68,00"},
+    {"2", "Fracht", "1", "55,00"},
+    {"3", "Verpackung", "1", "12,00"},
+    {"", "Summe netto", "", "135,00"},
+    {"", "zzgl. Fracht", "", "20,00"},
+};
+
+// "Menge" merged over the quantity and its unit; "Nr." holding long codes;
+// an EAN before the supplier's number.
+const TRows kMengeOverUnit = {
+    {"Nr.", "EAN", "Art.-Nr.", "Menge", "", "Bezeichnung", "Preis"},
+    {"100234", "4006381333931", "ST-1", "12", "Stk", "Schloss", "34,00"},
+    {"100235", "4006381333948", "ST-2", "3", "Paar", "Drücker", "42,00"},
+};
+
 const TRows kLetter = {
     {"Sehr geehrte Damen und Herren,"},
     {"vielen Dank für Ihre Anfrage vom 12.03.2024."},
@@ -286,6 +341,24 @@ INSTANTIATE_TEST_SUITE_P(
          {{"Brief", kLetter}, {"Angebot", kTwoHeaderRows}, {"Zubehör", kArticleCodes}},
          {"1|5|Sack|Rasensamen||||54,90|", "2|40|Sack|Rindenmulch||||4,49|", "|100||Schraube M8||A-100||0,10|",
           "|100||Mutter M8||A-200||0,05|"}},
+        {"RepeatedHeaderInsideTable",
+         {{"Angebot", kRepeatedHeader}},
+         {"1|40||Fliese||F-1||28,90|", "2|6||Kleber||K-1||22,50|"}},
+        {"PriceOverUnitAndTotal",
+         {{"Offer", kPriceOverUnitAndTotal}},
+         {"1|2||Table||||890.00|", "2|8||Chair||||115.00|"}},
+        {"DescriptionRightOfItsHeader",
+         {{"Angebot", kDescriptionRightOfHeader}},
+         {"1|8||Fliesenkleber 25 kg||FL-1||21,90|", "2|2||Grundierung 5 l||FL-2||18,60|"}},
+        {"DescriptionWithoutHeader",
+         {{"Angebot", kDescriptionWithoutHeader}},
+         {"1|12|Stk|Zaunpfosten 1,8 m||ZB-10||18,40|", "2|48|Stk|Befestigungsschelle||ZB-20||0,90|"}},
+        {"SurchargesWithQuantityAreLines",
+         {{"Angebot", kSurcharges}},
+         {"1|4||Edelstahlrohr||||68,00|", "2|1||Fracht||||55,00|", "3|1||Verpackung||||12,00|"}},
+        {"UnitBesideQuantityAndSupplierNumber",
+         {{"Angebot", kMengeOverUnit}},
+         {"|12|Stk|Schloss||ST-1||34,00|", "|3|Paar|Drücker||ST-2||42,00|"}},
         {"NoTable", {{"Brief", kLetter}, {"Messwerte", kNumbers}}, {}},
         {"SheetsSharingACaption", {{"Liste", kArticleCodes}, {"Liste", kArticleWords}}, {}},
     }),
