@@ -9,6 +9,7 @@
 #include "import/rulemarks.h"
 #include "import/sourceitems.h"
 #include "support/text1252.h"
+#include "support/texttools.h"
 #include "workbook/cell_reference.h"
 
 namespace sp {
@@ -22,7 +23,6 @@ constexpr int32_t kMaxColumnsSearched = 512;
 // Below this share of common header texts a workbook is another layout.
 constexpr double kSameLayoutShare = 0.5;
 
-std::string Quoted(std::string_view text) { return "\xAB" + std::string(text) + "\xBB"; }
 
 // One header row as found: the normalised text of each column.
 struct THeaderRow {
@@ -130,7 +130,7 @@ std::string FollowColumns(const TImportRule& rule, const TRuleHeaders& headers, 
       } else if (std::find(columns.begin(), columns.end(), column) != columns.end()) {
         moved[column] = column;
       } else {
-        return Ansi("Die Spalte ") + Quoted(*text) + Ansi(" steht mehrfach in der Kopfzeile.");
+        return Ansi("Die Spalte ") + Guillemets(*text) + Ansi(" steht mehrfach in der Kopfzeile.");
       }
       continue;
     }
@@ -153,9 +153,9 @@ std::string FollowColumns(const TImportRule& rule, const TRuleHeaders& headers, 
         newText = candidateText;
       }
     }
-    if (candidates != 1) return Ansi("Die Spalte ") + Quoted(*text) + Ansi(" gibt es nicht mehr.");
+    if (candidates != 1) return Ansi("Die Spalte ") + Guillemets(*text) + Ansi(" gibt es nicht mehr.");
     moved[column] = renamed;
-    changes.push_back(Ansi("Spalte ") + Quoted(*text) + Ansi(" heißt jetzt ") + Quoted(newText));
+    changes.push_back(Ansi("Spalte ") + Guillemets(*text) + Ansi(" heißt jetzt ") + Guillemets(newText));
   }
   const bool anyMoved = found.Row != headers.HeaderRow ||
                         std::any_of(moved.begin(), moved.end(), [](const auto& m) { return m.first != m.second; });
@@ -169,7 +169,7 @@ std::string FollowColumns(const TImportRule& rule, const TRuleHeaders& headers, 
     }
     if (from != to) {
       const std::string* text = headers.TextOf(from);
-      changes.push_back(Ansi("Spalte ") + Quoted(text ? *text : ExcelColumnName(from)) + Ansi(" jetzt ") +
+      changes.push_back(Ansi("Spalte ") + Guillemets(text ? *text : ExcelColumnName(from)) + Ansi(" jetzt ") +
                         ExcelColumnName(to) + Ansi(" statt ") + ExcelColumnName(from));
     }
   }

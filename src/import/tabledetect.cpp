@@ -46,24 +46,27 @@ bool RepeatsHeader(const TSheetTexts& texts, int32_t sheet, int32_t row, const T
   return false;
 }
 
-// What row `row` (0-based) of a table is; `description` gets its description cell's text.
+// What row `row` (0-based) of a table is; `description` gets its description
+// cell's text unless the row is an article. Most rows of a long table hold a
+// quantity and an article number, so these are read first and the
+// description's text is made only where its words matter.
 TRowKind ClassifyRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const TTableColumns& columns,
                      std::string& description) {
   const int32_t descriptionColumn = columns[THeaderMeaning::Description1];
-  if (descriptionColumn < 0) return TRowKind::NoDescription;
+  if (descriptionColumn < 0 || texts.IsBlank(sheet, descriptionColumn, row)) return TRowKind::NoDescription;
+  const auto numeric = [&](THeaderMeaning meaning) {
+    const int32_t column = columns[meaning];
+    return column >= 0 && (texts.HoldsNumber(sheet, column, row) || LooksNumeric(texts.CellText(sheet, column, row)));
+  };
+  const int32_t numberColumn = columns[THeaderMeaning::ArticleNumber];
+  // A quantity and an article number make an article whatever the words say.
+  const bool quantity = numeric(THeaderMeaning::Quantity);
+  const bool articleNumber = numberColumn >= 0 && LooksLikeArticleNumber(texts.CellText(sheet, numberColumn, row));
+  if (quantity && articleNumber) return TRowKind::Article;
   description = texts.CellText(sheet, descriptionColumn, row);
   const std::string_view trimmed = Trim(description);
-  if (trimmed.empty()) return TRowKind::NoDescription;
-  const auto cell = [&](THeaderMeaning meaning) {
-    const int32_t column = columns[meaning];
-    return column < 0 ? std::string() : texts.CellText(sheet, column, row);
-  };
-  // A quantity and an article number make an article whatever the words say.
-  const bool quantity = LooksNumeric(cell(THeaderMeaning::Quantity));
-  const bool articleNumber = LooksLikeArticleNumber(cell(THeaderMeaning::ArticleNumber));
-  if (quantity && articleNumber) return TRowKind::Article;
   // A header row holds no number where the table has its quantity or price.
-  const bool price = LooksNumeric(cell(THeaderMeaning::UnitPrice));
+  const bool price = numeric(THeaderMeaning::UnitPrice);
   if (!quantity && !price && RepeatsHeader(texts, sheet, row, columns, trimmed)) return TRowKind::Other;
   // Surcharge and discount words: a row that charges them with a quantity
   // or under an article number is a line, else it belongs to the sums.

@@ -2,12 +2,9 @@
 
 #include <string_view>
 
+#include "support/texttools.h"
+
 namespace sp {
-namespace {
-
-std::string Quoted(std::string_view text) { return "\xAB" + std::string(text) + "\xBB"; }
-
-}  // namespace
 
 std::string TTransferReport::Summary() const {
   return "Zeilen: " + std::to_string(Lines) + ", Artikel gefunden: " + std::to_string(ArticlesFound) +
@@ -26,12 +23,12 @@ std::string ReasonText(const TReportEntry& entry) {
       }
       break;
     case TReportReason::NoDescription: text = "ignoriert: keine Bezeichnung1"; break;
-    case TReportReason::IgnoreWord: text = "ignoriert: Wort " + Quoted(entry.Detail); break;
-    case TReportReason::ValueError: text = "FEHLER in " + Quoted(entry.Field); break;
+    case TReportReason::IgnoreWord: text = "ignoriert: Wort " + Guillemets(entry.Detail); break;
+    case TReportReason::ValueError: text = "FEHLER in " + Guillemets(entry.Field); break;
     case TReportReason::NoSheet: text = "keine Tabelle angegeben"; break;
-    case TReportReason::NoSuchSheet: text = "Tabelle " + Quoted(entry.Detail) + " gibt es nicht"; break;
+    case TReportReason::NoSuchSheet: text = "Tabelle " + Guillemets(entry.Detail) + " gibt es nicht"; break;
     case TReportReason::NoSuchColumn:
-      text = "Spalte " + Quoted(entry.Detail) + " gibt es nicht (" + entry.Field + ")";
+      text = "Spalte " + Guillemets(entry.Detail) + " gibt es nicht (" + entry.Field + ")";
       break;
     case TReportReason::NoRows: text = "keine Zeile ab und keine Zeile bis"; break;
     case TReportReason::ToBeforeFrom: text = "Zeile bis vor Zeile ab"; break;

@@ -91,4 +91,13 @@ int32_t ElfHash(std::string_view text) {
 
 int32_t NewUniqueNumber() { return ElfHash(NewGuidText()); }
 
+std::string Guillemets(std::string_view text) {
+  std::string quoted;
+  quoted.reserve(text.size() + 2);
+  quoted += '\xAB';
+  quoted += text;
+  quoted += '\xBB';
+  return quoted;
+}
+
 }  // namespace sp

@@ -46,6 +46,8 @@ std::vector<std::string> SplitText(std::string_view separator, std::string_view 
 std::string ReplaceTextAll(std::string_view text, std::string_view from, std::string_view to);
 // ".." + the last n + 1 characters when the text is longer than n.
 std::string ShortenLeft(std::string_view text, int n);
+// `text` in the guillemets the German texts quote with: «text».
+std::string Guillemets(std::string_view text);
 // Copies the source (whole, or from its position with fromCurrent) to the
 // start of the target without truncating it, then rewinds the target (and,
 // without fromCurrent, the source).
