@@ -112,21 +112,28 @@ size_t TakeCsvFields(std::basic_string_view<Char> text, bool last, Char separato
 }
 
 // The separator of a CSV text: the one of ";", "," and tab that occurs most
-// often, outside quotes, in the first line (";" wins ties, then ","). Fed the
-// text piece by piece; what follows the first line is not looked at.
+// often, outside quotes, in the first line that holds any of them (";" wins
+// ties, then ","). Lines before it, a title above an export's header, are
+// passed over, up to kLinesLookedAt line ends. Fed the text piece by piece;
+// what follows that line is not looked at.
 template <typename Char>
 class TCsvSeparatorCount {
  public:
+  static constexpr int kLinesLookedAt = 32;
+
   void Feed(std::basic_string_view<Char> text) {
     for (const Char c : text) {
       if (lineEnded_) return;
       if (c == Char('"')) quoted_ = !quoted_;
       if (quoted_) continue;
-      if (c == Char('\r') || c == Char('\n')) lineEnded_ = true;
+      if (c == Char('\r') || c == Char('\n')) {
+        lineEnded_ = ++lineEnds_ >= kLinesLookedAt || counts_ != decltype(counts_){};
+        continue;
+      }
       for (size_t i = 0; i < kCandidates.size(); ++i) counts_[i] += c == kCandidates[i];
     }
   }
-  // Whether the first line has ended: nothing more changes the separator.
+  // Whether the line that decides has ended: nothing more changes the separator.
   bool LineEnded() const { return lineEnded_; }
   Char Separator() const {
     size_t best = 0;
@@ -138,6 +145,7 @@ class TCsvSeparatorCount {
  private:
   static constexpr std::array<Char, 3> kCandidates = {Char(';'), Char(','), Char('\t')};
   std::array<size_t, 3> counts_ = {};
+  int lineEnds_ = 0;
   bool quoted_ = false;
   bool lineEnded_ = false;
 };

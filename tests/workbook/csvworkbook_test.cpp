@@ -40,6 +40,8 @@ TEST(CsvWorkbook, EncodingsSeparatorsAndQuotes) {
        "\"a;b\";\"sagt \"\"hallo\"\"\";\"zwei\r\nZeilen\";\"x\"y\n", "1x4\nA1=a;b\nB1=sagt \"hallo\"\nC1=zwei\r\nZeilen\nD1=xy\n"},
       {"quote inside an unquoted field stays", "5\"3;b\n", "1x2\nA1=5\"3\nB1=b\n"},
       {"separator counted outside quotes only", "\"a,b,c\";d\n1;2\n", "2x2\nA1=a,b,c\nB1=d\nA2=1\nB2=2\n"},
+      {"a title line without separator is passed over", "Preisliste 2024\r\n\r\na\tb\tc;d\n",
+       "3x3\nA1=Preisliste 2024\nA3=a\nB3=b\nC3=c;d\n"},
       {"CR alone ends a line, empty fields give no cell", "a;;c\r;b\r\r", "2x3\nA1=a\nC1=c\nB2=b\n"},
       {"no last line break", "x", "1x1\nA1=x\n"},
       {"empty text", "", "0x0\n"},
