@@ -19,6 +19,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sp {
 
@@ -111,43 +112,76 @@ size_t TakeCsvFields(std::basic_string_view<Char> text, bool last, Char separato
   return at;
 }
 
-// The separator of a CSV text: the one of ";", "," and tab that occurs most
-// often, outside quotes, in the first line that holds any of them (";" wins
-// ties, then ","). Lines before it, a title above an export's header, are
-// passed over, up to kLinesLookedAt line ends. Fed the text piece by piece;
-// what follows that line is not looked at.
+// The separator of a CSV text: of ";", "," and tab, outside quotes, the one
+// that stands the same number of times in most of the first lines that hold
+// any of them, so that a title or an address line above an export's header
+// does not decide; of two alike, the one standing more often in such a line,
+// then ";" before "," before tab. Fed the text piece by piece; a line not
+// ended counts as one; after kLinesLookedAt such lines or kUnitsLookedAt
+// units nothing more is looked at.
 template <typename Char>
 class TCsvSeparatorCount {
  public:
-  static constexpr int kLinesLookedAt = 32;
+  static constexpr size_t kLinesLookedAt = 32;
+  static constexpr size_t kUnitsLookedAt = 64 * 1024;
 
   void Feed(std::basic_string_view<Char> text) {
     for (const Char c : text) {
-      if (lineEnded_) return;
+      if (decided_) return;
       if (c == Char('"')) quoted_ = !quoted_;
-      if (quoted_) continue;
-      if (c == Char('\r') || c == Char('\n')) {
-        lineEnded_ = ++lineEnds_ >= kLinesLookedAt || counts_ != decltype(counts_){};
-        continue;
+      if (!quoted_ && (c == Char('\r') || c == Char('\n'))) {
+        EndLine();
+      } else if (!quoted_) {
+        for (size_t i = 0; i < kCandidates.size(); ++i) line_[i] += c == kCandidates[i];
       }
-      for (size_t i = 0; i < kCandidates.size(); ++i) counts_[i] += c == kCandidates[i];
+      if (++units_ >= kUnitsLookedAt) decided_ = true;
     }
   }
-  // Whether the line that decides has ended: nothing more changes the separator.
-  bool LineEnded() const { return lineEnded_; }
+  // Whether enough was looked at: nothing more changes the separator.
+  bool LineEnded() const { return decided_; }
   Char Separator() const {
+    std::vector<TCounts> lines = lines_;
+    if (line_ != TCounts{}) lines.push_back(line_);
     size_t best = 0;
-    for (size_t i = 1; i < kCandidates.size(); ++i)
-      if (counts_[i] > counts_[best]) best = i;
+    std::pair<size_t, size_t> bestScore = Score(lines, 0);
+    for (size_t i = 1; i < kCandidates.size(); ++i) {
+      const std::pair<size_t, size_t> score = Score(lines, i);
+      if (score > bestScore) {
+        best = i;
+        bestScore = score;
+      }
+    }
     return kCandidates[best];
   }
 
  private:
+  using TCounts = std::array<size_t, 3>;
   static constexpr std::array<Char, 3> kCandidates = {Char(';'), Char(','), Char('\t')};
-  std::array<size_t, 3> counts_ = {};
-  int lineEnds_ = 0;
+
+  void EndLine() {
+    if (line_ == TCounts{}) return;
+    lines_.push_back(line_);
+    line_ = {};
+    if (lines_.size() >= kLinesLookedAt) decided_ = true;
+  }
+  // How many lines hold candidate `i` the same number of times, most often,
+  // and that number.
+  static std::pair<size_t, size_t> Score(const std::vector<TCounts>& lines, size_t i) {
+    std::pair<size_t, size_t> best{0, 0};
+    for (const TCounts& line : lines) {
+      if (line[i] == 0) continue;
+      const auto same = static_cast<size_t>(
+          std::count_if(lines.begin(), lines.end(), [&](const TCounts& other) { return other[i] == line[i]; }));
+      best = std::max(best, std::make_pair(same, line[i]));
+    }
+    return best;
+  }
+
+  std::vector<TCounts> lines_;
+  TCounts line_ = {};
+  size_t units_ = 0;
   bool quoted_ = false;
-  bool lineEnded_ = false;
+  bool decided_ = false;
 };
 
 }  // namespace sp

@@ -60,8 +60,29 @@ TEST(CsvFields, FindAnyOf3FindsTheFirstAtEveryOffset) {
 
 TEST(CsvFields, SeparatorIsFoundAcrossPieces) {
   TCsvSeparatorCount<char> count;
-  for (const std::string_view piece : {"a,b", "\";;;;\",c", "\t;\n;;;;;"}) count.Feed(piece);
+  for (const std::string_view piece : {"a,b", "\";;;;\",c", "\t;\n1,2,3\n;"}) count.Feed(piece);
   EXPECT_EQ(count.Separator(), ',');
+}
+
+// The header and the data rows agree on their separator; a title, an
+// address or a date line above them does not decide.
+TEST(CsvFields, TheSeparatorTheLinesAgreeOnWins) {
+  const struct {
+    const char* text;
+    char separator;
+  } cases[] = {
+      {"Angebot 4711\r\nWeber KG, Hauptstr. 4, Freiburg\r\nDatum;10.12.2026\r\n\r\n"
+       "Pos;Menge;Preis\r\n1;2;0,18\r\n2;5;1,25\r\n", ';'},
+      {"Preisliste 2024\n\nNr\tText\tPreis\n1\tSchraube, verzinkt\t0.18\n2\tMutter\t0.05\n", '\t'},
+      {"Pos,Text,Price\n1,\"Bolt; zinc\",0.18\n2,Nut,0.05\n", ','},
+      {"a,b,c;d", ','},
+      {"only one field\nper line\n", ';'},
+  };
+  for (const auto& c : cases) {
+    TCsvSeparatorCount<char> count;
+    count.Feed(c.text);
+    EXPECT_EQ(count.Separator(), c.separator) << c.text;
+  }
 }
 
 }  // namespace
