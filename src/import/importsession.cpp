@@ -13,6 +13,11 @@
 
 namespace sp {
 
+std::string NonNumbersQuestion(size_t lines) {
+  return lines == 1 ? std::string("1 Position hat Werte, die keine Zahlen sind. Trotzdem \xFC" "bernehmen?")
+                    : std::to_string(lines) + " Positionen haben Werte, die keine Zahlen sind. Trotzdem \xFC" "bernehmen?";
+}
+
 TImportSession::TImportSession(TCalcView& view, TImportView& importView, THostChannel& host,
                                TDataGridData& orderLines)
     : TOrderSession(view, host, orderLines), importView_(importView) {}
@@ -95,16 +100,20 @@ bool TImportSession::ProposeRules() {
 
 bool TImportSession::SaveOrder() {
   if (!articles_) ConnectArticles();
-  size_t lines = 0;
+  TTransferReport report;
+  TDXFDataStack lines;
   {
     TBusyScope busy;
-    lines = TransferRules(RulesFromGrid(importView_.RuleGrid()), workbook_.Texts(), *articles_, Head().CPSTEUERHIGH,
-                          OrderLinesGrid(), progress_);
+    lines = BuildOrderLines(RulesFromGrid(importView_.RuleGrid()), workbook_.Texts(), *articles_, Head().CPSTEUERHIGH,
+                            progress_, &report, transferOptions_);
   }
-  if (lines == 0) {
+  if (lines.Empty()) {
     View().ShowMessage(std::string(kNoLinesTransferred));
     return false;
   }
+  if (report.LinesWithNonNumbers > 0 && !importView_.Confirm(NonNumbersQuestion(report.LinesWithNonNumbers)))
+    return false;
+  lines.FillGrid(OrderLinesGrid());
   StoreRulesForLayout();
   RecordWorkbookLinkInNote();
   return TOrderSession::SaveOrder();
@@ -114,7 +123,7 @@ TDXFDataStack TImportSession::CheckRules(TTransferReport& report) {
   if (!articles_) ConnectArticles();
   TBusyScope busy;
   TDXFDataStack lines = BuildOrderLines(RulesFromGrid(importView_.RuleGrid()), workbook_.Texts(), *articles_,
-                                        Head().CPSTEUERHIGH, progress_, &report);
+                                        Head().CPSTEUERHIGH, progress_, &report, transferOptions_);
   AddLayoutChanges(workbookRules_, report);
   return lines;
 }

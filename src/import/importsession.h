@@ -9,9 +9,12 @@
 // workbook linked in the note INTERN is opened again (one link at once,
 // several through the view's selection box, cancel opens nothing).
 //
-// SaveOrder ("Übernehmen"): the rules go through the transfer into the
-// order-lines grid; when that gives no line, kNoLinesTransferred is shown and
-// nothing is stored, written or sent (false). Else the rules are stored for
+// SaveOrder ("Übernehmen"): the rules go through the transfer; when that
+// gives no line, kNoLinesTransferred is shown and nothing is stored, written
+// or sent (false). When lines hold a quantity, price or discount the host
+// cannot read as a number, the view is asked once (NonNumbersQuestion); no
+// writes nothing either (false). Else the lines fill the order-lines grid,
+// the rules are stored for
 // the workbook's layout with their header texts, in the entry they came from
 // or a new one (failures ignored), the workbook's link is recorded
 // in the note, and the frame's SaveOrder writes the map. Errors of the
@@ -40,12 +43,16 @@
 #include "import/importworkbook.h"
 #include "import/layoutrules.h"
 #include "import/linestack.h"
+#include "import/transfer.h"
 #include "import/transferreport.h"
 #include "support/progress.h"
 
 namespace sp {
 
 inline constexpr const char* kOrderNotNet = "Der Auftrag muss in <B>Netto</B> vorliegen.";
+
+// "3 Positionen haben Werte, die keine Zahlen sind. Trotzdem übernehmen?"
+std::string NonNumbersQuestion(size_t lines);
 
 class TImportSession : public TOrderSession {
  public:
@@ -86,6 +93,11 @@ class TImportSession : public TOrderSession {
   void SetArticles(std::unique_ptr<IArticleLookup> articles) { articles_ = std::move(articles); }
   bool ArticlesConnected() const { return articles_ != nullptr; }
 
+  // Whether the transfer writes quantities, prices and discounts in the
+  // regional number form where their meaning is certain (TTransferOptions).
+  void SetReadableNumbers(bool on) { transferOptions_.ReadableNumbers = on; }
+  bool ReadableNumbers() const { return transferOptions_.ReadableNumbers; }
+
   // Where opening and the transfer report their progress (nullptr: nowhere).
   void SetProgress(IProgress* progress) { progress_ = progress; }
 
@@ -100,6 +112,7 @@ class TImportSession : public TOrderSession {
   std::unique_ptr<IArticleLookup> articles_;
   IProgress* progress_ = nullptr;
   TWorkbookRules workbookRules_;
+  TTransferOptions transferOptions_;
 };
 
 }  // namespace sp

@@ -25,4 +25,16 @@ std::string TSheetTexts::CellText(int32_t sheet, int32_t column, int32_t row) co
   return sp::CellText(cell->Value);
 }
 
+bool TSheetTexts::CellNumber(int32_t sheet, int32_t column, int32_t row, double& number) const {
+  const TSpreadSheetCells& cells = sheets_->Sheet(sheet).Cells;
+  if (column < 0 || row < 0 || column >= cells.ColCount() || row >= cells.RowCount()) return false;
+  const TSMICell* cell = cells.Cell(column, row);
+  if (!cell) return false;
+  switch (cell->Value.Kind()) {
+    case TValueKind::Integer: number = cell->Value.AsInteger(); return true;
+    case TValueKind::Number: number = cell->Value.AsDouble(); return true;
+    default: return false;
+  }
+}
+
 }  // namespace sp

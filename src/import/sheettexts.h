@@ -32,6 +32,9 @@ class TSheetTexts {
   // The text of the cell at the 0-based column and row; "" for an empty
   // cell and anywhere outside the sheet.
   std::string CellText(int32_t sheet, int32_t column, int32_t row) const;
+  // True, with the value in `number`, when that cell holds a number (an
+  // integer or a floating-point number; not a date, boolean or text).
+  bool CellNumber(int32_t sheet, int32_t column, int32_t row, double& number) const;
 
  private:
   const TSpreadSheets* sheets_ = nullptr;

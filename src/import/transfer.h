@@ -39,13 +39,22 @@ inline constexpr std::string_view kNoLinesTransferred =
 // 1,000,000-byte order data map.
 inline constexpr size_t kMaxTransferLines = 1000000;
 
+struct TTransferOptions {
+  // Quantity, price and discount written in the regional number form where
+  // their meaning is certain: a number cell from its value, a text as
+  // CheckNumber (import/numbertext.h) converts it within the values of its
+  // rule's field. Off: every value is its text as the preview shows it.
+  bool ReadableNumbers = false;
+};
+
 // The lines of all rules, in rule order and, within a rule, sheet and row
 // order. `taxRate` is the order's CPSTEUERHIGH. With `report` (may be null)
-// the report of what each visited row gave replaces its content; the lines
-// are the same with or without one.
+// the report of what each visited row gave replaces its content, including
+// the quantities, prices and discounts the host cannot read as numbers; the
+// lines are the same with or without one.
 TDXFDataStack BuildOrderLines(const std::vector<TImportRule>& rules, const TSheetTexts& texts,
                               IArticleLookup& articles, double taxRate, IProgress* progress = nullptr,
-                              TTransferReport* report = nullptr);
+                              TTransferReport* report = nullptr, const TTransferOptions& options = {});
 
 // BuildOrderLines, then, when there is at least one line, replaces the data
 // rows of `orderLines` (an order-lines grid) with them. Returns the number

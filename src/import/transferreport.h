@@ -28,6 +28,8 @@ enum class TReportReason : uint8_t {
   NoRows,         // neither "Zeile ab" nor "Zeile bis" holds a row number
   ToBeforeFrom,   // "Zeile bis vor Zeile ab"
   LayoutChanged,  // "Regeln angepasst: «Detail»": the stored rules followed their headers
+  NumberValue,    // "Preis «12.50» ist im Format mit Dezimalpunkt": Field's value Detail
+                  // is no number in the regional form (NumberIssues), or was converted
 };
 
 // How a transferred row's article was found (None for every other reason).
@@ -44,7 +46,9 @@ struct TReportEntry {
   size_t Line = 0;        // 1-based order line of FirstRow (Transferred only)
   TArticleMatch Article = TArticleMatch::None;
   std::string Detail;     // the word, sheet or column name the text quotes
-  std::string Field;      // the rule column's title ("Bez1") for ValueError, NoSuchColumn
+  std::string Field;      // the rule column's title ("Bez1") for ValueError, NoSuchColumn, NumberValue
+  uint8_t NumberIssues = 0;  // TNumberIssue bits (import/numbertext.h), NumberValue only
+  std::string Converted;     // NumberValue: the regional form written instead, or empty
 };
 
 struct TTransferReport {
@@ -53,8 +57,12 @@ struct TTransferReport {
   size_t ArticlesFound = 0;
   size_t ArticlesNotFound = 0;  // lookups that failed count here too
   size_t RowsIgnored = 0;       // source rows inside their sheets that gave no line
+  size_t LinesWithNonNumbers = 0;  // lines whose quantity, price or discount the host cannot read
+  size_t NumbersConverted = 0;     // values written in the regional form instead of as they stood
 
-  // "Zeilen: 5, Artikel gefunden: 3, nicht gefunden: 2, Quellzeilen ignoriert: 4"
+  // "Zeilen: 5, Artikel gefunden: 3, nicht gefunden: 2, Quellzeilen ignoriert: 4",
+  // then ", Zeilen mit Werten, die keine Zahlen sind: 2" and ", Zahlen
+  // umgewandelt: 3" when not 0.
   std::string Summary() const;
 };
 

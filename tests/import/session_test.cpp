@@ -362,6 +362,52 @@ TEST_F(ImportSessionTest, RulesOfACsvLayoutWorkOnTheNextFileOfAnotherName) {
   EXPECT_EQ(lines[0].Bezeichnung1, "Scheibe");
 }
 
+// Values the host cannot read as numbers are asked about once before
+// anything is written; "no" writes nothing. With readable numbers what is
+// certain is converted, and only what stays unreadable is asked about.
+TEST_F(ImportSessionTest, LinesWithNonNumbersAreAskedAboutOnce) {
+  PrepareTransfer();
+  const std::string csv = workbooks_ / "Preise.csv";
+  ASSERT_EQ(ReplaceFileContent(csv, "Bezeichnung;Menge;Preis\r\nSchraube;ca. 5;12.50\r\nMutter;2 Stk;1,234.50\r\n"
+                                    "Scheibe;3;7.25\r\n"),
+            0);
+  session.WorkbookFileName = csv;
+  session.OpenWorkbook();
+  SetRule(rcSheet, "Preise");
+  SetRule(rcFromRow, "2");
+  SetRule(rcToRow, "4");
+  SetRule(rcDescription1, "A");
+  SetRule(rcStock, "B");
+  SetRule(rcPrice, "C");
+  // The field of every line the map holds.
+  const auto written = [this](const char* field) {
+    std::vector<std::string> cells;
+    TMemTable map = section.Read();
+    if (!map.Locate("Ident", "DATA")) return cells;
+    TMemoryStream data(map.FieldByName("ValueA").AsString());
+    for (const TOrderLine& line : ReadOrderLines(data)) cells.push_back(line.Cells[orderLines.IndexOfField(field)]);
+    return cells;
+  };
+
+  importView.Answer = false;
+  EXPECT_FALSE(session.SaveOrder());
+  EXPECT_EQ(importView.Questions,
+            std::vector<std::string>{Ansi("3 Positionen haben Werte, die keine Zahlen sind. Trotzdem übernehmen?")});
+  EXPECT_TRUE(written("Stueck").empty());
+  EXPECT_FALSE(FileExistsSafe(StoreFileName(order.ConnectPath)));
+
+  session.SetReadableNumbers(true);
+  importView.Questions.clear();
+  EXPECT_FALSE(session.SaveOrder());
+  EXPECT_EQ(importView.Questions,
+            std::vector<std::string>{Ansi("1 Position hat Werte, die keine Zahlen sind. Trotzdem übernehmen?")});
+
+  importView.Answer = true;
+  ASSERT_TRUE(session.SaveOrder());
+  EXPECT_EQ(written("Stueck"), (std::vector<std::string>{"ca. 5", "2", "3"}));
+  EXPECT_EQ(written("Einzelbetrag"), (std::vector<std::string>{"12,50", "1234,50", "7,25"}));
+}
+
 // A writer holding the article database locked past the busy timeout is no
 // missing article: "Übernehmen" stops with the error instead of writing
 // lines whose articles went missing, the map stays as it was, and once the
