@@ -115,8 +115,10 @@ int RunBatchImport(const TBatchOptions& options, std::string& out, std::string& 
   for (int32_t sheet = 0; sheet < workbook.Texts().SheetCount(); ++sheet)
     result.SheetCaptions.push_back(workbook.Texts().Caption(sheet));
   try {
+    TTransferOptions transferOptions;
+    transferOptions.ReadableNumbers = options.ReadableNumbers;
     result.Lines = OrderLinesOf(BuildOrderLines(rules->Rules, workbook.Texts(), *articles, options.TaxRate, nullptr,
-                                                &result.Report));
+                                                &result.Report, transferOptions));
     AddLayoutChanges(*rules, result.Report);
   } catch (const EImportError& error) {
     err += Line(error.Message());

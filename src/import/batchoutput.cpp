@@ -92,16 +92,23 @@ std::string FormatBatchJson(const TBatchResult& result) {
     return "{" + object + "}";
   });
   AppendJsonArray(out, "report", result.Report.Entries, [&result](const TReportEntry& entry) {
-    return "{\"rule\": " + (entry.Rule < 0 ? std::string("null") : std::to_string(entry.Rule + 1)) +
-           ", \"sheet\": " + JsonString(SheetOf(result, entry)) + ", \"rows\": " + JsonString(RowsText(entry)) +
-           ", \"reason\": " + JsonString(ReasonText(entry)) + ", \"article\": " +
-           JsonString(ArticleText(entry.Article)) + "}";
+    std::string object = "{\"rule\": " + (entry.Rule < 0 ? std::string("null") : std::to_string(entry.Rule + 1)) +
+                         ", \"sheet\": " + JsonString(SheetOf(result, entry)) + ", \"rows\": " +
+                         JsonString(RowsText(entry)) + ", \"reason\": " + JsonString(ReasonText(entry)) +
+                         ", \"article\": " + JsonString(ArticleText(entry.Article));
+    if (entry.Reason == TReportReason::NumberValue) {
+      object += ", \"field\": " + JsonString(entry.Field) + ", \"value\": " + JsonString(entry.Detail) +
+                ", \"converted\": " + JsonString(entry.Converted);
+    }
+    return object + "}";
   });
   const TTransferReport& report = result.Report;
   out += "  \"summary\": {\"lines\": " + std::to_string(report.Lines) +
          ", \"articlesFound\": " + std::to_string(report.ArticlesFound) +
          ", \"articlesNotFound\": " + std::to_string(report.ArticlesNotFound) +
-         ", \"rowsIgnored\": " + std::to_string(report.RowsIgnored) + "}\n}\n";
+         ", \"rowsIgnored\": " + std::to_string(report.RowsIgnored) +
+         ", \"linesWithNonNumbers\": " + std::to_string(report.LinesWithNonNumbers) +
+         ", \"numbersConverted\": " + std::to_string(report.NumbersConverted) + "}\n}\n";
   return out;
 }
 

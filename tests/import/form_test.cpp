@@ -25,6 +25,7 @@
 #include "import/transfer.h"
 #include "platform/clock.h"
 #include "platform/dispatcher.h"
+#include "platform/filesys.h"
 #include "support/files.h"
 #include "support/settings.h"
 #include "support/text1252.h"
@@ -51,6 +52,7 @@ using sp::testing::TImportOrder;
 
 constexpr int32_t kHostWindow = 5;
 constexpr const char* kFormattedKey = "_DAZIRAZAORTDLL.Formatted";
+constexpr const char* kReadableNumbersKey = "_DAZIRAZAORTDLL.ReadableNumbers";
 
 // Three sheets "Übersicht" (40 x 256), "Preisänderung" (3 x 2), "Leer".
 std::string FixtureWorkbook() { return std::string(WORKBOOK_FIXTURES) + "/sheetjs_biff8.xls"; }
@@ -72,6 +74,7 @@ class ImportFormTest : public ::testing::Test {
     InstallDispatcher(&dispatcher_);
     // The option lives beside the test program; each test starts without it.
     WriteUserModeInteger(kFormattedKey, 0, ProgramFolder());
+    WriteUserModeInteger(kReadableNumbersKey, 0, ProgramFolder());
     form = std::make_unique<TFFunction1>(TModuleArguments{kHostWindow, 2, "/opt/module", -1});
     form->ImportSession().SetArticles(std::make_unique<TArticlesInMemory>());
     form->show();
@@ -108,13 +111,14 @@ class ImportFormTest : public ::testing::Test {
     order.ConnectPath = ExcludeBackslash(database_.Path());
     return order;
   }
-  // "Bezeichnung1" of each line the transfer wrote into the section.
-  std::vector<std::string> WrittenDescriptions(TMemTable& map) const {
+  // The field (by default "Bezeichnung1") of each line the transfer wrote
+  // into the section.
+  std::vector<std::string> WrittenDescriptions(TMemTable& map, const char* field = "Bezeichnung1") const {
     if (!map.Locate("Ident", "DATA")) return {};
     TMemoryStream data(map.FieldByName("ValueA").AsString());
-    const int description = form->DataGridOrder->Data().IndexOfField("Bezeichnung1");
+    const int column = form->DataGridOrder->Data().IndexOfField(field);
     std::vector<std::string> texts;
-    for (const TOrderLine& line : ReadOrderLines(data)) texts.push_back(line.Cells[description]);
+    for (const TOrderLine& line : ReadOrderLines(data)) texts.push_back(line.Cells[column]);
     return texts;
   }
   TDataGridData& Rules() { return form->DG->Data(); }
@@ -349,6 +353,65 @@ TEST_F(ImportFormTest, FormattedNumbersInPreviewAndTransfer) {
   QTest::keyClick(form->DG, Qt::Key_F3);
   TMemTable map = section.Read();
   EXPECT_EQ(WrittenDescriptions(map), (std::vector<std::string>{"00471", "1.234,50"}));
+}
+
+// Runs `action`; a modal window that shows meanwhile is closed (answering a
+// question with no) and counted.
+int ModalsDuring(const std::function<void()>& action) {
+  int modals = 0;
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [&modals] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      ++modals;
+      modal->close();
+    }
+  });
+  guard.start(10);
+  action();
+  guard.stop();
+  return modals;
+}
+
+// Prices the host cannot read: F3 asks once and "Nein" writes nothing.
+// "Zahlen lesbar machen" (off at first, beside "Zahlen wie formatiert", kept
+// in the user settings) writes them in the regional form without a question.
+TEST_F(ImportFormTest, NumbersTheHostCannotReadAreAskedAboutOrMadeReadable) {
+  EXPECT_EQ(form->cbNumbers->text(), Q("Zahlen lesbar machen"));
+  EXPECT_EQ(form->cbNumbers->parentWidget(), form->TabSheet2);
+  ASSERT_FALSE(form->cbNumbers->isChecked());
+  Receive(Order());
+  const std::string csv = documents_ / "Preise.csv";
+  ASSERT_EQ(ReplaceFileContent(csv, "Bezeichnung;Preis\r\nSchraube;12.50\r\nMutter;1,234.50\r\n"), 0);
+  OpenThroughDialog(csv);
+  SetRule("sheet", 1, "Preise");
+  SetRule("za", 1, "2");
+  SetRule("ze", 1, "3");
+  SetRule("colbz1", 1, "A");
+  SetRule("coleb", 1, "B");
+
+  std::string asked;
+  WhenModalShown([&asked](QWidget* modal) {
+    auto* box = qobject_cast<TFSB_BOX*>(modal);
+    ASSERT_NE(box, nullptr);
+    asked = box->TextLabel->HTMLText();
+    QTest::mouseClick(box->FB_ICANCEL, Qt::LeftButton);
+  });
+  form->DG->setFocus();
+  QTest::keyClick(form->DG, Qt::Key_F3);
+  EXPECT_EQ(asked, Ansi("2 Positionen haben Werte, die keine Zahlen sind. Trotzdem übernehmen?"));
+  TMemTable untouched = section.Read();
+  EXPECT_EQ(MapValue(untouched, "ACTION", "ValueB"), "(absent)");
+  EXPECT_TRUE(form->isVisible());
+
+  form->PageControl2->setCurrentWidget(form->TabSheet2);
+  ASSERT_TRUE(form->cbNumbers->isVisible());
+  QTest::mouseClick(form->cbNumbers, Qt::LeftButton, {}, QPoint(6, form->cbNumbers->height() / 2));
+  ASSERT_TRUE(form->cbNumbers->isChecked());
+  EXPECT_EQ(ReadUserModeInteger(kReadableNumbersKey, 0, ProgramFolder()), 1);
+  form->DG->setFocus();
+  EXPECT_EQ(ModalsDuring([this] { QTest::keyClick(form->DG, Qt::Key_F3); }), 0);
+  TMemTable map = section.Read();
+  EXPECT_EQ(WrittenDescriptions(map, "Einzelbetrag"), (std::vector<std::string>{"12,50", "1234,50"}));
 }
 
 // Switched off again, the preview shows the plain texts once more.
@@ -648,23 +711,6 @@ TEST_F(ImportFormTest, RuleRangesAreTintedInThePreview) {
   OpenThroughDialog(FixtureWorkbook());
   EXPECT_FALSE(form->SheetGrid(0)->CellTint(4, 2));
   EXPECT_TRUE(form->RuleLegend->isHidden());
-}
-
-// Runs `action`; a modal window that shows meanwhile is closed (answering a
-// question with no) and counted.
-int ModalsDuring(const std::function<void()>& action) {
-  int modals = 0;
-  QTimer guard;
-  QObject::connect(&guard, &QTimer::timeout, [&modals] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      ++modals;
-      modal->close();
-    }
-  });
-  guard.start(10);
-  action();
-  guard.stop();
-  return modals;
 }
 
 // A workbook with nothing stored for it opens with the rules proposed from

@@ -44,6 +44,7 @@ constexpr int kBottomPanelHeight = 34;
 
 constexpr const char* kInitialDirKey = "_DAZIRAZAORTDLL.InitialDir";
 constexpr const char* kFormattedKey = "_DAZIRAZAORTDLL.Formatted";
+constexpr const char* kReadableNumbersKey = "_DAZIRAZAORTDLL.ReadableNumbers";
 constexpr const char* kPositionsName = "_DAZIRAZAORTDLL";
 
 constexpr const char* kIntroText = "Diese Funktion importiert Auftrags-Daten<BR>aus Excel-Dateien.     ";
@@ -251,10 +252,20 @@ void TFFunction1::BuildLayout() {
   cbFormatted->setObjectName(QStringLiteral("cbFormatted"));
   cbFormatted->setChecked(ReadUserModeInteger(kFormattedKey, 0, ProgramFolder()) != 0);
   ImportSession().Workbook().SetFormatted(cbFormatted->isChecked());
+  cbNumbers = new QCheckBox(Text("Zahlen lesbar machen"), TabSheet2);
+  cbNumbers->setObjectName(QStringLiteral("cbNumbers"));
+  cbNumbers->setToolTip(Text("Menge, Preis und Rabatt im Zahlenformat des Systems übernehmen, wo ihre Bedeutung "
+                             "eindeutig ist (Dezimalpunkt, Tausendertrennzeichen, Währung, Einheit)"));
+  cbNumbers->setChecked(ReadUserModeInteger(kReadableNumbersKey, 0, ProgramFolder()) != 0);
+  ImportSession().SetReadableNumbers(cbNumbers->isChecked());
   DG = new TDataGrid(TabSheet2);
   DG->setObjectName(QStringLiteral("DG"));
+  auto* options = new QHBoxLayout;
+  options->addWidget(cbFormatted);
+  options->addWidget(cbNumbers);
+  options->addStretch(1);
   rules->addWidget(HTMLabel3);
-  rules->addWidget(cbFormatted);
+  rules->addLayout(options);
   rules->addWidget(DG, 1);
   PageControl2->addTab(TabSheet2, Text("Datenübernahme"));
   PageControl2->setCurrentWidget(TabSheet2);
@@ -310,6 +321,7 @@ void TFFunction1::BuildLayout() {
   connect(fpropose, &QPushButton::clicked, this, &TFFunction1::fproposeClick);
   connect(fca_abort, &QPushButton::clicked, this, &TFFunction1::fca_abortClick);
   connect(cbFormatted, &QCheckBox::toggled, this, &TFFunction1::cbFormattedToggled);
+  connect(cbNumbers, &QCheckBox::toggled, this, &TFFunction1::cbNumbersToggled);
   HTMLabel3->OnAnchorClick = [this](const std::string& target) { HTMLabel3AnchorClick(target); };
 }
 
@@ -514,6 +526,11 @@ void TFFunction1::cbFormattedToggled(bool on) {
   TImportWorkbook& workbook = ImportSession().Workbook();
   workbook.SetFormatted(on);
   if (workbook.IsOpen()) ShowSheetPreviews();
+}
+
+void TFFunction1::cbNumbersToggled(bool on) {
+  WriteUserModeInteger(kReadableNumbersKey, on ? 1 : 0, ProgramFolder());
+  ImportSession().SetReadableNumbers(on);
 }
 
 void TFFunction1::UpdateRuleMarks() {

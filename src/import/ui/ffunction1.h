@@ -19,7 +19,10 @@
 //
 // "Zahlen wie formatiert" (cbFormatted, kept in the user settings) shows the
 // previews and hands the transfer the numbers as their cells' formats show
-// them; toggling it re-makes the previews of the open workbook.
+// them; toggling it re-makes the previews of the open workbook. Beside it
+// "Zahlen lesbar machen" (cbNumbers, kept in the user settings, off unless
+// set) has the transfer write quantities, prices and discounts in the
+// regional number form where their meaning is certain.
 //
 // Opening a workbook and the transfer show their progress in the bottom
 // panel once they take longer than half a second (support/ui/workprogress.h).
@@ -76,6 +79,7 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   QWidget* TabSheet2;  // "Datenübernahme"
   TSBHTM* HTMLabel3;
   QCheckBox* cbFormatted;  // "Zahlen wie formatiert"
+  QCheckBox* cbNumbers;    // "Zahlen lesbar machen"
   TDataGrid* DG;
   TResultPage* TabSheet3;  // "Ergebnis"
   QWidget* PanelBottom;
@@ -97,6 +101,7 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   void fca_abortClick();
   void HTMLabel3AnchorClick(const std::string& target);
   void cbFormattedToggled(bool on);
+  void cbNumbersToggled(bool on);
   // The marked range of a sheet grid becomes Marked.
   void RememberMarkedRange(TSheetGrid& grid);
   // The sheet grid on the tab at `index` of PageControl1, or nullptr.
