@@ -33,12 +33,7 @@ std::vector<std::string> LineValues(const TOrderLine& line) {
 }
 
 void AppendCsvRow(std::string& out, const std::vector<std::string>& fields) {
-  std::string row;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) row += ',';
-    AppendQuoted(row, fields[i]);
-  }
-  out += AnsiToUtf8(row) + "\r\n";
+  out += AnsiToUtf8(QuotedRecord(fields, ',')) + "\r\n";
 }
 
 // `"name": [...],` on its own lines, one item a line, as `item` writes it.

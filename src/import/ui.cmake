@@ -5,5 +5,5 @@ if(SHEETPULL_WITH_QT)
       ui/sheetview.cpp
       ui/resultview.cpp
       ui/ffunction1.cpp
-    DEPS sp_import_session sp_frame_forms sp_datagrid sp_support_forms)
+    DEPS sp_import_session sp_import_resultfile sp_frame_forms sp_datagrid sp_support_forms)
 endif()

@@ -18,6 +18,7 @@
 #include "frame/orderlines.h"
 #include "hostlink/clientconnect.h"
 #include "hostlink/hostconnection.h"
+#include "import/importworkbook.h"
 #include "import/layoutrules.h"
 #include "import/rulegrid.h"
 #include "import/ruleproposal.h"
@@ -570,6 +571,65 @@ TEST_F(ImportFormTest, F5ShowsTheResultAndWritesNothing) {
   QTest::mouseClick(form->fcheck, Qt::LeftButton);
   EXPECT_EQ(form->PageControl2->count(), 3);
   EXPECT_EQ(form->TabSheet3->Lines->model()->rowCount(), 2);
+}
+
+// "Bericht speichern" on the tab "Ergebnis": a German save dialog; a name
+// without extension takes the chosen type's. The rows with findings are
+// filled on the tab as in the saved workbook.
+TEST_F(ImportFormTest, TheReportIsSavedAsCsvOrXlsx) {
+  Receive(Order());
+  auto articles = std::make_unique<TArticlesInMemory>();
+  articles->ByShortText[Ansi("Äpfel")] = TArticle{"4711", 2.5};
+  form->ImportSession().SetArticles(std::move(articles));
+  OpenThroughDialog(FixtureWorkbook());
+  SetRule("sheet", 1, Ansi("Preisänderung"));
+  SetRule("za", 1, "1");
+  SetRule("ze", 1, "3");
+  SetRule("colbz1", 1, "B");
+  TResultPage& page = *form->TabSheet3;
+  EXPECT_FALSE(page.SaveReport->isEnabled());
+  QTest::keyClick(form.get(), Qt::Key_F5);
+  ASSERT_TRUE(page.SaveReport->isEnabled());
+  EXPECT_EQ(page.SaveReport->text(), Q("Bericht speichern"));
+  const auto fill = [](QTableView* view, int row) {
+    return view->model()->index(row, 1).data(Qt::BackgroundRole).value<QBrush>().color();
+  };
+  EXPECT_EQ(fill(page.Report, 0), QColor(0xFF, 0xC7, 0xCE));  // "Artikel nicht gefunden"
+  EXPECT_FALSE(page.Report->model()->index(1, 1).data(Qt::BackgroundRole).isValid());
+  EXPECT_EQ(fill(page.Lines, 2), QColor(0xFF, 0xC7, 0xCE));
+
+  const struct {
+    int type;  // 0 CSV, 1 .xlsx
+    const char* typed;
+    const char* saved;
+  } cases[] = {{1, "Bericht", "Bericht.xlsx"}, {0, "Liste", "Liste.csv"}};
+  for (const auto& c : cases) {
+    QString title, accept;
+    WhenModalShown([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      title = dialog->windowTitle();
+      accept = dialog->labelText(QFileDialog::Accept);
+      dialog->selectNameFilter(dialog->nameFilters().at(c.type));
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString(documents_ / c.typed));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QTest::mouseClick(page.SaveReport, Qt::LeftButton);
+    EXPECT_EQ(title, Q("Bericht speichern"));
+    EXPECT_EQ(accept, Q("Speichern"));
+    EXPECT_TRUE(FileExistsSafe(documents_ / c.saved)) << c.saved;
+  }
+  std::string csv;
+  ASSERT_EQ(ReadWholeFile(documents_ / "Liste.csv", csv), 0);
+  EXPECT_EQ(csv.rfind("\xEF\xBB\xBF\"Zeilen: 3,", 0), 0u);
+  EXPECT_NE(csv.find("\"1\";\"Preis\xC3\xA4nderung\";\"1\";"), std::string::npos);
+  TImportWorkbook saved;
+  saved.Open(documents_ / "Bericht.xlsx");
+  ASSERT_EQ(saved.Texts().SheetCount(), 2);
+  EXPECT_EQ(saved.Texts().Caption(0), "Bericht");
+  EXPECT_EQ(saved.Texts().CellText(1, 5, 2), Ansi("Äpfel"));
 }
 
 // Without a workbook the lines are empty and the report says what keeps the

@@ -23,6 +23,7 @@
 #include "support/settings.h"
 #include "support/text1252.h"
 #include "support/ui/celleditor.h"
+#include "support/ui/filedialog.h"
 #include "support/ui/formplacement.h"
 #include "support/ui/messagebox.h"
 #include "support/ui/qtext.h"
@@ -302,11 +303,8 @@ void TFFunction1::BuildLayout() {
   bottom->addWidget(SizeGrip, 0, Qt::AlignBottom | Qt::AlignRight);
   layout->addWidget(PanelBottom);
 
-  Dialog = new QFileDialog(this);
+  Dialog = NewFileDialog(this, QFileDialog::AcceptOpen, Text("Öffnen"));
   Dialog->setObjectName(QStringLiteral("Dialog"));
-  Dialog->setOption(QFileDialog::DontUseNativeDialog);
-  Dialog->setAcceptMode(QFileDialog::AcceptOpen);
-  Dialog->setFileMode(QFileDialog::ExistingFile);
   // Qt's own dialog compares name filters without regard to letter case, so
   // "Liste.xls" shows as well as "LISTE.XLS".
   Dialog->setNameFilters({QStringLiteral("Tabellen (*.xls *.xlsx *.xlsm *.ods *.csv)"), QStringLiteral("Excel (*.XLS)")});
