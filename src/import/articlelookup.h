@@ -1,6 +1,7 @@
 // What the transfer needs of the host's article table: the first article, in
-// the table's own order, whose article number ("ARTN") or short description
-// ("BZK") equals a text exactly (case-sensitive, byte for byte). The
+// the table's own order, whose article number ("ARTN"), short description
+// ("BZK") or ID ("ID", for a remembered pairing) equals a text exactly
+// (case-sensitive, byte for byte). The
 // implementation over the host's database is TArticleTable
 // (import/articletable.h); tests give their own.
 // A lookup may raise; the transfer then goes on without article data for
@@ -20,7 +21,7 @@ namespace sp {
 
 class EArticlesUnavailable : public Exception { using Exception::Exception; };
 
-enum class TArticleField { ArticleNumber, ShortText };  // "ARTN", "BZK"
+enum class TArticleField { ArticleNumber, ShortText, Id };  // "ARTN", "BZK", "ID"
 
 struct TArticle {
   std::string Id;      // "ID" as text

@@ -13,7 +13,7 @@ namespace sp {
 
 namespace {
 
-constexpr std::array<const char*, 2> kFieldNames = {"ARTN", "BZK"};  // by TArticleField
+constexpr std::array<const char*, 3> kFieldNames = {"ARTN", "BZK", "ID"};  // by TArticleField
 constexpr int kBusyTimeoutMs = 5000;
 constexpr uint64_t kReadWindowMs = 100;
 
@@ -79,7 +79,7 @@ struct TArticleTable::TImpl {
 
   std::string fileName;
   sqlite3* db = nullptr;
-  std::array<TFieldLookup, 2> fields;
+  std::array<TFieldLookup, kFieldNames.size()> fields;
   TStatement begin, commit;
   bool reading = false;
   uint64_t readingSince = 0;
@@ -205,6 +205,7 @@ TArticleTable::TArticleTable(std::string_view connectPath) : impl_(std::make_uni
   sqlite3_db_config(impl_->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   impl_->PrepareField(TArticleField::ArticleNumber);
   impl_->PrepareField(TArticleField::ShortText);
+  impl_->PrepareField(TArticleField::Id);
   impl_->Prepare("BEGIN", impl_->begin);
   impl_->Prepare("COMMIT", impl_->commit);
 }

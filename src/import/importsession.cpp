@@ -98,14 +98,31 @@ bool TImportSession::ProposeRules() {
   return true;
 }
 
+TTransferOptions TImportSession::TransferOptions(TPairings& pairings) const {
+  TTransferOptions options = transferOptions_;
+  if (!workbook_.IsOpen()) return options;
+  pairings = TPairingStore(PairingFileName(StoreFilePath(Head().ConnectPath))).PairingsOfLayout(workbook_.LayoutKey());
+  options.Pairings = &pairings;
+  return options;
+}
+
+bool TImportSession::PairArticle(const std::string& text, const std::string& id) {
+  return TPairingStore(PairingFileName(StoreFileName(Head().ConnectPath))).Pair(workbook_.LayoutKey(), text, id);
+}
+
+bool TImportSession::UnpairArticle(const std::string& text) {
+  return TPairingStore(PairingFileName(StoreFileName(Head().ConnectPath))).Unpair(workbook_.LayoutKey(), text);
+}
+
 bool TImportSession::SaveOrder() {
   if (!articles_) ConnectArticles();
   TTransferReport report;
   TDXFDataStack lines;
   {
     TBusyScope busy;
+    TPairings pairings;
     lines = BuildOrderLines(RulesFromGrid(importView_.RuleGrid()), workbook_.Texts(), *articles_, Head().CPSTEUERHIGH,
-                            progress_, &report, transferOptions_);
+                            progress_, &report, TransferOptions(pairings));
   }
   if (lines.Empty()) {
     View().ShowMessage(std::string(kNoLinesTransferred));
@@ -122,8 +139,9 @@ bool TImportSession::SaveOrder() {
 TDXFDataStack TImportSession::CheckRules(TTransferReport& report) {
   if (!articles_) ConnectArticles();
   TBusyScope busy;
+  TPairings pairings;
   TDXFDataStack lines = BuildOrderLines(RulesFromGrid(importView_.RuleGrid()), workbook_.Texts(), *articles_,
-                                        Head().CPSTEUERHIGH, progress_, &report, transferOptions_);
+                                        Head().CPSTEUERHIGH, progress_, &report, TransferOptions(pairings));
   AddLayoutChanges(workbookRules_, report);
   return lines;
 }

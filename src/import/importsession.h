@@ -21,6 +21,10 @@
 // transfer and of connecting the article table propagate, with nothing
 // written.
 //
+// Both find a line's article first by the pairings remembered for the open
+// workbook's layout (import/pairingstore.h, beside the rules store), which
+// PairArticle and UnpairArticle keep.
+//
 // CheckRules ("Prüfen"): the same transfer on the same rules, workbook and
 // article table, with its report (led by what was adapted of stored rules);
 // it writes nothing: the order-lines grid,
@@ -43,6 +47,7 @@
 #include "import/importworkbook.h"
 #include "import/layoutrules.h"
 #include "import/linestack.h"
+#include "import/pairingstore.h"
 #include "import/transfer.h"
 #include "import/transferreport.h"
 #include "support/progress.h"
@@ -88,6 +93,12 @@ class TImportSession : public TOrderSession {
   // last proposed for.
   const TWorkbookRules& WorkbookRules() const { return workbookRules_; }
 
+  // Remembers that the line text `text` (PairingText) of the open workbook's
+  // layout stands for the article `id`, or forgets it; false when the
+  // pairings file could not be written. Raises as StoreFolder.
+  bool PairArticle(const std::string& text, const std::string& id);
+  bool UnpairArticle(const std::string& text);
+
   // The article table; the order's own is connected on the first order or,
   // failing that, on the first transfer. Tests put theirs in.
   void SetArticles(std::unique_ptr<IArticleLookup> articles) { articles_ = std::move(articles); }
@@ -103,6 +114,9 @@ class TImportSession : public TOrderSession {
 
  private:
   void ConnectArticles();
+  // The transfer's options with the pairings of the open workbook's layout
+  // read into `pairings`.
+  TTransferOptions TransferOptions(TPairings& pairings) const;
   void ReopenLinkedWorkbook();
   void StoreRulesForLayout();
   void RecordWorkbookLinkInNote();

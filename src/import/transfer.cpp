@@ -61,11 +61,18 @@ const std::string* FoundIgnoreWord(const std::string& description, const std::ve
   return nullptr;
 }
 
-TArticleMatch AddArticle(TDataLineStack& line, IArticleLookup& articles) {
+TArticleMatch AddArticle(TDataLineStack& line, IArticleLookup& articles, const TTransferOptions& options) {
   std::optional<TArticle> article;
-  TArticleMatch match = TArticleMatch::ByArticleNumber;
+  TArticleMatch match = TArticleMatch::ByPairing;
   try {
-    if (!line.Artikelnummer.empty()) article = articles.Find(TArticleField::ArticleNumber, line.Artikelnummer);
+    if (options.Pairings) {
+      const auto paired = options.Pairings->find(PairingText(line));
+      if (paired != options.Pairings->end()) article = articles.Find(TArticleField::Id, paired->second);
+    }
+    if (!article && !line.Artikelnummer.empty()) {
+      match = TArticleMatch::ByArticleNumber;
+      article = articles.Find(TArticleField::ArticleNumber, line.Artikelnummer);
+    }
     if (!article) {
       match = TArticleMatch::ByDescription;
       article = articles.Find(TArticleField::ShortText, line.Bezeichnung1);
@@ -160,7 +167,7 @@ class TRuleOnSheet {
       result.Numbers.push_back({source, value, check});
       if (!check.Converted.empty()) value = std::move(check.Converted);
     }
-    result.Article = AddArticle(line, articles_);
+    result.Article = AddArticle(line, articles_, options_);
     result.Line = std::move(line);
     return result;
   }
@@ -273,7 +280,8 @@ class TReportWriter {
       entry.Line = line;
       entry.Article = result.Article;
       const bool found = result.Article == TArticleMatch::ByArticleNumber ||
-                         result.Article == TArticleMatch::ByDescription;
+                         result.Article == TArticleMatch::ByDescription ||
+                         result.Article == TArticleMatch::ByPairing;
       (found ? report_->ArticlesFound : report_->ArticlesNotFound) += rows;
     } else if (!entry.OutsideSheet) {
       report_->RowsIgnored += rows;
@@ -401,6 +409,10 @@ void AddRows(const TRuleRun& run, const TRuleOnSheet& rule, int32_t rowCount, TL
 }
 
 }  // namespace
+
+const std::string& PairingText(const TDataLineStack& line) {
+  return line.Artikelnummer.empty() ? line.Bezeichnung1 : line.Artikelnummer;
+}
 
 TDXFDataStack BuildOrderLines(const std::vector<TImportRule>& rules, const TSheetTexts& texts,
                               IArticleLookup& articles, double taxRate, IProgress* progress,

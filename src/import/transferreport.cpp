@@ -63,6 +63,7 @@ std::string ArticleText(TArticleMatch match) {
     case TArticleMatch::None: return {};
     case TArticleMatch::ByArticleNumber: return "Artikel gefunden \xFC" "ber Artikelnummer";
     case TArticleMatch::ByDescription: return "Artikel gefunden \xFC" "ber Bezeichnung";
+    case TArticleMatch::ByPairing: return "Artikel gefunden \xFC" "ber Zuordnung";
     case TArticleMatch::NotFound: return "Artikel nicht gefunden";
     case TArticleMatch::LookupFailed: return "Artikelsuche fehlgeschlagen";
   }

@@ -33,7 +33,7 @@ enum class TReportReason : uint8_t {
 };
 
 // How a transferred row's article was found (None for every other reason).
-enum class TArticleMatch : uint8_t { None, ByArticleNumber, ByDescription, NotFound, LookupFailed };
+enum class TArticleMatch : uint8_t { None, ByArticleNumber, ByDescription, NotFound, LookupFailed, ByPairing };
 
 struct TReportEntry {
   TReportReason Reason = TReportReason::Transferred;
@@ -73,8 +73,8 @@ bool IsRowEntry(const TReportEntry& entry);
 // " (außerhalb der Tabelle)".
 std::string ReasonText(const TReportEntry& entry);
 // "Artikel gefunden über Artikelnummer", "Artikel gefunden über
-// Bezeichnung", "Artikel nicht gefunden", "Artikelsuche fehlgeschlagen", or
-// empty.
+// Bezeichnung", "Artikel gefunden über Zuordnung", "Artikel nicht gefunden",
+// "Artikelsuche fehlgeschlagen", or empty.
 std::string ArticleText(TArticleMatch match);
 // "12" for one row, "12-40" for a run, empty for entries about the rule.
 std::string RowsText(const TReportEntry& entry);

@@ -408,6 +408,35 @@ TEST_F(ImportSessionTest, LinesWithNonNumbersAreAskedAboutOnce) {
   EXPECT_EQ(written("Einzelbetrag"), (std::vector<std::string>{"12,50", "1234,50", "7,25"}));
 }
 
+// A line whose article was not found, paired with an article, is found by
+// the pairing from then on, in "Prüfen" and in "Übernehmen"; unpaired, it
+// is not found again.
+TEST_F(ImportSessionTest, APairedArticleIsFoundTheNextTime) {
+  PrepareTransfer();
+  auto articles = std::make_unique<TArticlesInMemory>();
+  articles->ById["4712"] = TArticle{"4712", 3.5};
+  session.SetArticles(std::move(articles));
+  ASSERT_TRUE(session.PairArticle("False", "4712"));
+  EXPECT_TRUE(FileExistsSafe(StoreFolder(order.ConnectPath) + "Zuordnung.txt"));
+
+  TTransferReport report;
+  TDXFDataStack lines = session.CheckRules(report);
+  ASSERT_EQ(lines.Count(), 3u);
+  EXPECT_EQ(lines[1].ID_Artikel, "4712");
+  EXPECT_EQ(lines[1].Einzelbetrag, "3,5");
+  std::vector<std::string> found;
+  for (const TReportEntry& entry : report.Entries)
+    if (entry.Reason == TReportReason::Transferred) found.push_back(ArticleText(entry.Article));
+  EXPECT_EQ(found, (std::vector<std::string>{"Artikel nicht gefunden", Ansi("Artikel gefunden über Zuordnung"),
+                                             "Artikel nicht gefunden"}));
+  ASSERT_TRUE(session.SaveOrder());
+  EXPECT_EQ(orderLines.Cell(orderLines.IndexOfField("ID_Artikel"), 2), "4712");
+
+  ASSERT_TRUE(session.UnpairArticle("False"));
+  EXPECT_FALSE(session.UnpairArticle("False"));
+  EXPECT_EQ(session.CheckRules(report)[1].ID_Artikel, "");
+}
+
 // A writer holding the article database locked past the busy timeout is no
 // missing article: "Übernehmen" stops with the error instead of writing
 // lines whose articles went missing, the map stays as it was, and once the

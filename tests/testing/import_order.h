@@ -50,14 +50,17 @@ inline std::string MapValue(TMemTable& map, const std::string& key, const std::s
   return map.Locate("Ident", key) ? map.FieldByName(field).AsString() : "(absent)";
 }
 
-// Articles by article number and by short description.
+// Articles by article number, by short description and by ID.
 class TArticlesInMemory : public IArticleLookup {
  public:
   std::map<std::string, TArticle> ByNumber;
   std::map<std::string, TArticle> ByShortText;
+  std::map<std::string, TArticle> ById;
 
   std::optional<TArticle> Find(TArticleField field, std::string_view text) override {
-    const auto& table = field == TArticleField::ArticleNumber ? ByNumber : ByShortText;
+    const auto& table = field == TArticleField::ArticleNumber ? ByNumber
+                        : field == TArticleField::ShortText   ? ByShortText
+                                                              : ById;
     const auto found = table.find(std::string(text));
     if (found == table.end()) return std::nullopt;
     return found->second;

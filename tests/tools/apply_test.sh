@@ -84,6 +84,22 @@ assert [(l["TColumn-1"], l["Artikelnummer"], l["ID_Artikel"]) for l in d["lines"
 assert [r["article"] for r in d["report"]] == ["Artikel gefunden über Artikelnummer", "Artikel nicht gefunden"]
 PY
 
+# A pairing set with rulesstore beside the store finds the article the
+# lookup did not; removed, the article is not found again.
+"$rulesstore" "$work/liste.txt" "$odd/liste.csv" --pair "XX-1=1001" >/dev/null || fail "rulesstore --pair"
+[ "$("$rulesstore" "$work/liste.txt" "$odd/liste.csv" --pairs | tail -n +2)" = "XX-1=1001" ] || fail "rulesstore --pairs"
+run --apply "$odd/liste.csv" --articles "$db" --rules "$work/liste.txt" --json
+python3 - "$out" <<'PY' || fail "pairing: content"
+import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+assert [(l["TColumn-1"], l["ID_Artikel"]) for l in d["lines"]] == [("*", "1002"), ("*", "1001")], d["lines"]
+assert [r["article"] for r in d["report"]] == ["Artikel gefunden über Artikelnummer", "Artikel gefunden über Zuordnung"]
+PY
+"$rulesstore" "$work/liste.txt" "$odd/liste.csv" --unpair "XX-1" >/dev/null || fail "rulesstore --unpair"
+"$rulesstore" "$work/liste.txt" "$odd/liste.csv" --unpair "XX-1" >/dev/null 2>&1 && fail "rulesstore --unpair twice"
+run --apply "$odd/liste.csv" --articles "$db" --rules "$work/liste.txt"
+grep -q 'Artikel nicht gefunden' "$out" || fail "unpaired: still found"
+
 # Quantities and prices the host cannot read as numbers are reported; with
 # --numbers what is certain goes in the regional form.
 printf 'Bezeichnung;Menge;Preis\r\nSchraube;ca. 5;12.50\r\nMutter;2 Stk;1,234.50\r\nScheibe;3;7 EUR\r\n' >"$work/preise.csv"
