@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/errors.h"
 
@@ -28,6 +29,13 @@ struct TArticle {
   double Price = 0;    // "VKEU"; 0 when empty
 };
 
+// One article as the clerk's search lists it.
+struct TArticleEntry {
+  std::string Id;         // "ID" as text
+  std::string Number;     // "ARTN"
+  std::string ShortText;  // "BZK"
+};
+
 class IArticleLookup {
  public:
   virtual ~IArticleLookup() = default;
@@ -35,6 +43,9 @@ class IArticleLookup {
   // Ends a run of lookups (one transfer): what was held for it is let go,
   // and the next Find sees the table as it is then. Raises nothing.
   virtual void Close() {}
+  // Every article, in the table's own order, for the clerk's search (none
+  // for a lookup that cannot list). Raises as Find.
+  virtual std::vector<TArticleEntry> AllArticles() { return {}; }
 };
 
 }  // namespace sp

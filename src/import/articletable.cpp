@@ -235,6 +235,25 @@ std::optional<TArticle> TArticleTable::Find(TArticleField field, std::string_vie
   return article;
 }
 
+std::vector<TArticleEntry> TArticleTable::AllArticles() {
+  TStatement scan;
+  if (const int prepared = sqlite3_prepare_v2(
+          impl_->db, "SELECT \"ID\", \"ARTN\", \"BZK\" FROM \"artikelmain\" ORDER BY rowid", -1, &scan.handle,
+          nullptr);
+      prepared != SQLITE_OK) {
+    impl_->FailLookup(prepared);
+  }
+  std::vector<TArticleEntry> articles;
+  for (;;) {
+    const int step = sqlite3_step(scan.handle);
+    if (step == SQLITE_DONE) break;
+    if (step != SQLITE_ROW) impl_->FailLookup(step);
+    articles.push_back({Utf8ToAnsi(ColumnText(scan.handle, 0)), Utf8ToAnsi(ColumnText(scan.handle, 1)),
+                        Utf8ToAnsi(ColumnText(scan.handle, 2))});
+  }
+  return articles;
+}
+
 void TArticleTable::Close() {
   impl_->EndRead();
   for (TImpl::TFieldLookup& lookup : impl_->fields) {

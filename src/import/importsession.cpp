@@ -24,7 +24,16 @@ TImportSession::TImportSession(TCalcView& view, TImportView& importView, THostCh
 
 TImportSession::~TImportSession() = default;
 
-void TImportSession::ConnectArticles() { articles_ = std::make_unique<TArticleTable>(Head().ConnectPath); }
+void TImportSession::ConnectArticles() {
+  articles_ = std::make_unique<TArticleTable>(Head().ConnectPath);
+  catalog_.reset();
+}
+
+const TArticleCatalog& TImportSession::ArticleCatalog() {
+  if (!articles_) ConnectArticles();
+  if (!catalog_) catalog_.emplace(articles_->AllArticles());
+  return *catalog_;
+}
 
 void TImportSession::ReceiveOrder(int32_t mode) {
   TOrderSession::ReceiveOrder(mode);

@@ -39,9 +39,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "frame/ordersession.h"
+#include "import/articlecatalog.h"
 #include "import/articlelookup.h"
 #include "import/importview.h"
 #include "import/importworkbook.h"
@@ -99,9 +101,17 @@ class TImportSession : public TOrderSession {
   bool PairArticle(const std::string& text, const std::string& id);
   bool UnpairArticle(const std::string& text);
 
+  // The articles for the clerk's search, read from the article table on the
+  // first call after it was connected (connecting it first if need be).
+  // Raises what connecting and reading raise.
+  const TArticleCatalog& ArticleCatalog();
+
   // The article table; the order's own is connected on the first order or,
   // failing that, on the first transfer. Tests put theirs in.
-  void SetArticles(std::unique_ptr<IArticleLookup> articles) { articles_ = std::move(articles); }
+  void SetArticles(std::unique_ptr<IArticleLookup> articles) {
+    articles_ = std::move(articles);
+    catalog_.reset();
+  }
   bool ArticlesConnected() const { return articles_ != nullptr; }
 
   // Whether the transfer writes quantities, prices and discounts in the
@@ -124,6 +134,7 @@ class TImportSession : public TOrderSession {
   TImportView& importView_;
   TImportWorkbook workbook_;
   std::unique_ptr<IArticleLookup> articles_;
+  std::optional<TArticleCatalog> catalog_;
   IProgress* progress_ = nullptr;
   TWorkbookRules workbookRules_;
   TTransferOptions transferOptions_;

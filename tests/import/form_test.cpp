@@ -3,6 +3,7 @@
 // proposed from the column headers, and "Übernehmen" (F3) on an order in a
 // real section.
 #include "import/ui/ffunction1.h"
+#include "import/ui/articlepicker.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -571,6 +572,62 @@ TEST_F(ImportFormTest, F5ShowsTheResultAndWritesNothing) {
   QTest::mouseClick(form->fcheck, Qt::LeftButton);
   EXPECT_EQ(form->PageControl2->count(), 3);
   EXPECT_EQ(form->TabSheet3->Lines->model()->rowCount(), 2);
+}
+
+// A line whose article was not found is given its article in the search of
+// the tab "Ergebnis": the check runs again and shows it found through the
+// pairing, and "Übernehmen" writes its ID. The pairing can go again.
+TEST_F(ImportFormTest, ALineNotFoundIsGivenItsArticle) {
+  Receive(Order());
+  auto articles = std::make_unique<TArticlesInMemory>();
+  for (int i = 0; i < 1000; ++i)
+    articles->List.push_back({std::to_string(5000 + i), "N-" + std::to_string(i), "Artikel " + std::to_string(i)});
+  articles->List.push_back({"4712", "OEL-1", Ansi("Speiseöl 1 l")});
+  articles->ById["4712"] = TArticle{"4712", 3.5};
+  form->ImportSession().SetArticles(std::move(articles));
+  OpenThroughDialog(FixtureWorkbook());
+  SetRule("sheet", 1, Ansi("Preisänderung"));
+  SetRule("za", 1, "1");
+  SetRule("ze", 1, "3");
+  SetRule("colbz1", 1, "B");
+  QTest::keyClick(form.get(), Qt::Key_F5);
+  TResultPage& page = *form->TabSheet3;
+  EXPECT_FALSE(page.PairLine->isEnabled());
+  page.Lines->selectRow(2);  // "Öl\tund Essig", not found
+  ASSERT_TRUE(page.PairLine->isEnabled());
+
+  int listed = -1, matching = -1;
+  WhenModalShown([&](QWidget* modal) {
+    auto* picker = dynamic_cast<TArticlePicker*>(modal);
+    ASSERT_NE(picker, nullptr);
+    listed = picker->Articles->model()->rowCount();
+    picker->Query->setText(Q("speiseÖL 1"));
+    matching = picker->Articles->model()->rowCount();
+    QTest::mouseClick(picker->Pick, Qt::LeftButton);
+  });
+  QTest::mouseClick(page.PairLine, Qt::LeftButton);
+  EXPECT_EQ(listed, static_cast<int>(kShownArticles));
+  EXPECT_EQ(matching, 1);
+  EXPECT_EQ(TableRows(*page.Lines->model())[2], "*|4712||||\xD6l\tund Essig|||19,00|3,5||");
+  EXPECT_EQ(TableRows(*page.Report->model())[2],
+            "1|Preis\xE4nderung|3|\xFC" "bernommen als Zeile 3|Artikel gefunden \xFC" "ber Zuordnung");
+
+  // Removed again, the line is not found; paired once more, "Übernehmen"
+  // writes its ID.
+  page.Lines->selectRow(2);
+  QTest::mouseClick(page.UnpairLine, Qt::LeftButton);
+  EXPECT_EQ(TableRows(*page.Lines->model())[2].substr(0, 2), "||");
+  page.Lines->selectRow(2);
+  WhenModalShown([](QWidget* modal) {
+    auto* picker = dynamic_cast<TArticlePicker*>(modal);
+    ASSERT_NE(picker, nullptr);
+    picker->Query->setText(QStringLiteral("OEL-1"));
+    QTest::keyClick(picker->Query, Qt::Key_Return);
+  });
+  QTest::mouseClick(page.PairLine, Qt::LeftButton);
+  QTest::keyClick(form.get(), Qt::Key_F3);
+  TMemTable map = section.Read();
+  EXPECT_EQ(WrittenDescriptions(map, "ID_Artikel"), (std::vector<std::string>{"", "", "4712"}));
 }
 
 // "Bericht speichern" on the tab "Ergebnis": a German save dialog; a name

@@ -19,6 +19,7 @@
 #include "import/rulegrid.h"
 #include "import/rulemarks.h"
 #include "import/transfer.h"
+#include "import/ui/articlepicker.h"
 #include "support/files.h"
 #include "support/settings.h"
 #include "support/text1252.h"
@@ -63,6 +64,8 @@ constexpr const char* kReplaceRulesQuestion =
     "Die vorhandenen Regeln durch einen Vorschlag aus den Spaltenköpfen ersetzen?";
 constexpr const char* kNoTableFound = "In dieser Arbeitsmappe wurde keine Tabelle mit Spaltenköpfen gefunden.";
 constexpr const char* kNoWorkbookOpen = "Öffnen Sie vorher eine Excel-Datei.";
+constexpr const char* kPairingNotSaved = "Die Zuordnung konnte nicht gespeichert werden.";
+constexpr const char* kNothingPaired = "Für diese Position ist keine Zuordnung gespeichert.";
 
 QString Text(const char* utf8) { return ToQString(Ansi(utf8)); }
 
@@ -329,6 +332,8 @@ void TFFunction1::BuildResultTab() {
   TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
   TabSheet3->hide();
   TabSheet3->OnSourceRows = [this](const TReportEntry& entry) { ShowSourceCell(entry); };
+  TabSheet3->OnPairLine = [this](const TDataLineStack& line) { PairResultLine(line); };
+  TabSheet3->OnUnpairLine = [this](const TDataLineStack& line) { UnpairResultLine(line); };
 }
 
 void TFFunction1::WireRuleGrid() {
@@ -492,6 +497,37 @@ void TFFunction1::ShowSourceCell(const TReportEntry& entry) {
   PageControl2->setCurrentWidget(TabSheet1);
   PageControl1->setCurrentWidget(grid);
   grid->ShowCell(entry.FirstRow - 1, std::max(entry.Column, 0));
+}
+
+void TFFunction1::PairResultLine(const TDataLineStack& line) {
+  const std::string text = PairingText(line);
+  if (text.empty()) return;
+  TImportSession& session = ImportSession();
+  try {
+    TArticlePicker picker(session.ArticleCatalog(), Ansi("Position: ") + text, {}, this);
+    if (picker.exec() != QDialog::Accepted || !picker.PickedId()) return;
+    if (!session.PairArticle(text, *picker.PickedId())) {
+      ShowMessageBox(Ansi(kPairingNotSaved));
+      return;
+    }
+  } catch (const std::exception& error) {
+    ShowMessageBox(error.what());
+    return;
+  }
+  fcheckClick();
+}
+
+void TFFunction1::UnpairResultLine(const TDataLineStack& line) {
+  try {
+    if (!ImportSession().UnpairArticle(PairingText(line))) {
+      ShowMessageBox(Ansi(kNothingPaired));
+      return;
+    }
+  } catch (const std::exception& error) {
+    ShowMessageBox(error.what());
+    return;
+  }
+  fcheckClick();
 }
 
 // ---- the workbook --------------------------------------------------------------

@@ -11,6 +11,12 @@
 // whenever a rule cell changes and when a workbook opens; the legend above
 // the sheet tabs names the rules in their colours.
 //
+// On the tab "Ergebnis" a line can be given its article ("Artikel
+// zuordnen": the article search, TArticlePicker) or lose the pairing it had
+// ("Zuordnung entfernen"); the pairing is kept for the workbook's layout
+// beside the rules store at once, and the check runs again so the line shows
+// as found.
+//
 // "Vorschlagen" (F6) replaces the rules with those proposed from the open
 // workbook's column headers, asking first when the grid holds rules; a line
 // below the rule grid's help text says where the rules came from (stored,
@@ -111,6 +117,9 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   // The source cell of a report entry about rows: its sheet's tab, the cell
   // made current.
   void ShowSourceCell(const TReportEntry& entry);
+  // "Artikel zuordnen" and "Zuordnung entfernen" for a line of the result.
+  void PairResultLine(const TDataLineStack& line);
+  void UnpairResultLine(const TDataLineStack& line);
 
   // TImportView.
   TDataGridData& RuleGrid() override { return DG->Data(); }

@@ -136,8 +136,20 @@ TResultPage::TResultPage(QWidget* parent)
   SaveDialog = NewFileDialog(this, QFileDialog::AcceptSave, QStringLiteral("Bericht speichern"));
   SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
   SaveDialog->setNameFilters(kSaveFilters);
+  PairLine = new QPushButton(QStringLiteral("Artikel zuordnen"), this);
+  PairLine->setObjectName(QStringLiteral("PairLine"));
+  PairLine->setToolTip(QString::fromUtf8("Der gewählten Position einen Artikel zuordnen; die Zuordnung gilt für "
+                                         "jeden Import dieses Layouts"));
+  UnpairLine = new QPushButton(QStringLiteral("Zuordnung entfernen"), this);
+  UnpairLine->setObjectName(QStringLiteral("UnpairLine"));
+  for (QPushButton* button : {PairLine, UnpairLine}) {
+    button->setAutoDefault(false);
+    button->setEnabled(false);
+  }
   auto* top = new QHBoxLayout;
   top->addWidget(Summary, 1);
+  top->addWidget(PairLine);
+  top->addWidget(UnpairLine);
   top->addWidget(SaveReport);
   auto* splitter = new QSplitter(Qt::Horizontal, this);
   splitter->setObjectName(QStringLiteral("ResultSplitter"));
@@ -158,6 +170,27 @@ TResultPage::TResultPage(QWidget* parent)
   layout->addWidget(splitter, 1);
   connect(Report, &QTableView::doubleClicked, this, &TResultPage::ReportDoubleClicked);
   connect(SaveReport, &QPushButton::clicked, this, &TResultPage::SaveReportClick);
+  connect(Lines->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+          &TResultPage::LineSelectionChanged);
+  connect(PairLine, &QPushButton::clicked, this, [this] {
+    if (const TDataLineStack* line = SelectedLine(); line && OnPairLine) OnPairLine(*line);
+  });
+  connect(UnpairLine, &QPushButton::clicked, this, [this] {
+    if (const TDataLineStack* line = SelectedLine(); line && OnUnpairLine) OnUnpairLine(*line);
+  });
+}
+
+const TDataLineStack* TResultPage::SelectedLine() const {
+  const QModelIndexList rows = Lines->selectionModel()->selectedRows();
+  if (rows.isEmpty()) return nullptr;
+  const auto row = static_cast<size_t>(rows.first().row());
+  return row < linesModel_->Lines().Count() ? &linesModel_->Lines()[row] : nullptr;
+}
+
+void TResultPage::LineSelectionChanged() {
+  const bool selected = SelectedLine() != nullptr;
+  PairLine->setEnabled(selected);
+  UnpairLine->setEnabled(selected);
 }
 
 void TResultPage::Show(TDXFDataStack lines, TTransferReport report, std::vector<std::string> captions) {
@@ -166,12 +199,14 @@ void TResultPage::Show(TDXFDataStack lines, TTransferReport report, std::vector<
   linesModel_->SetLines(std::move(lines), std::move(marks));
   reportModel_->SetReport(std::move(report), std::move(captions));
   SaveReport->setEnabled(true);
+  LineSelectionChanged();
 }
 
 void TResultPage::Clear() {
   Show({}, {}, {});
   Summary->clear();
   SaveReport->setEnabled(false);
+  LineSelectionChanged();
 }
 
 void TResultPage::ReportDoubleClicked(const QModelIndex& index) {

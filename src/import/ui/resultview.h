@@ -9,6 +9,8 @@
 // owns (the sheet captions are copied), so 65,000 lines show at once and a
 // workbook opened later leaves them valid. A double-click on a report row
 // about source rows in a sheet raises OnSourceRows with its entry.
+// "Artikel zuordnen" and "Zuordnung entfernen", enabled while a line is
+// selected, raise OnPairLine and OnUnpairLine with it.
 // "Bericht speichern" asks for a file in a German save dialog (SaveDialog)
 // and writes the result as CSV or .xlsx by the type chosen
 // (import/resultfile.h); a failure is shown in the message box.
@@ -79,14 +81,21 @@ class TResultPage : public QWidget {
 
   QLabel* Summary;
   QPushButton* SaveReport;  // "Bericht speichern"; disabled while nothing is shown
+  QPushButton* PairLine;    // "Artikel zuordnen"
+  QPushButton* UnpairLine;  // "Zuordnung entfernen"
   QTableView* Lines;
   QTableView* Report;
   QFileDialog* SaveDialog;
 
   std::function<void(const TReportEntry& entry)> OnSourceRows;
+  std::function<void(const TDataLineStack& line)> OnPairLine;
+  std::function<void(const TDataLineStack& line)> OnUnpairLine;
 
  private:
   void ReportDoubleClicked(const QModelIndex& index);
+  void LineSelectionChanged();
+  // The selected line, or nullptr.
+  const TDataLineStack* SelectedLine() const;
   // The chosen name, with the extension of the chosen type when it has
   // neither, or empty when cancelled.
   std::string AskFileName();
