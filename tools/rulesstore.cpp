@@ -7,6 +7,9 @@
 //   rulesstore STORE                      every entry: its key and rules
 //   rulesstore STORE WORKBOOK             the rules the workbook gets from the store
 //   rulesstore STORE WORKBOOK --set RULES stores RULES for the workbook's layout
+//   rulesstore STORE WORKBOOK --pairs     the article pairings of the workbook's layout
+//   rulesstore STORE WORKBOOK --pair "TEXT=ID"  pairs the line text TEXT with the article ID
+//   rulesstore STORE WORKBOOK --unpair TEXT     forgets the pairing of TEXT
 //
 // RULES is a UTF-8 table (import/rulestable.h): a first line naming rule-grid
 // fields (sheet, za, ze, colpos, colstock, colunit, colbz1, colbz2, colpartn,
@@ -14,7 +17,12 @@
 // "|", then one rule per line. Rules print in the same form. --set keeps the
 // header texts of the columns the rules read, as "Übernehmen" does, in the
 // entry the workbook's rules came from (or a new entry of its layout).
-// Exit status 0; 1 for a usage error, an unreadable file or a failed store.
+// Pairings (import/pairingstore.h) lie beside STORE in "Zuordnung.txt"; they
+// print as "TEXT=ID" lines, and a TEXT holds no "=" of its own (the first
+// "=" divides). Arguments are UTF-8.
+// Exit status 0; 1 for a usage error, an unreadable file, a failed store, or
+// --unpair of a text that is not paired.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -25,6 +33,7 @@
 #include "import/importrules.h"
 #include "import/importworkbook.h"
 #include "import/layoutrules.h"
+#include "import/pairingstore.h"
 #include "import/rulegrid.h"
 #include "import/rulesstore.h"
 #include "import/rulestable.h"
@@ -37,9 +46,10 @@ namespace sp {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: rulesstore STORE [WORKBOOK [--set RULES]]\n"
+    "usage: rulesstore STORE [WORKBOOK [--set RULES | --pairs | --pair TEXT=ID | --unpair TEXT]]\n"
     "Shows the rules of every layout in the rules store STORE, the rules WORKBOOK\n"
-    "gets from it, or stores the rules table RULES for WORKBOOK's layout.\n";
+    "gets from it, or stores the rules table RULES for WORKBOOK's layout; lists,\n"
+    "sets or removes the article pairings of WORKBOOK's layout beside STORE.\n";
 
 void PrintRules(const std::vector<TImportRule>& rules) {
   std::fputs(AnsiToUtf8(FormatRulesTable(rules)).c_str(), stdout);
@@ -75,10 +85,49 @@ int ShowWorkbookRules(TRulesStore& store, const TImportWorkbook& workbook) {
   return 0;
 }
 
+void PrintPairings(TPairingStore& pairings, const std::string& layoutKey) {
+  std::vector<std::pair<std::string, std::string>> sorted;
+  for (const auto& [text, id] : pairings.PairingsOfLayout(layoutKey)) sorted.emplace_back(text, id);
+  std::sort(sorted.begin(), sorted.end());
+  for (const auto& [text, id] : sorted) std::printf("%s=%s\n", AnsiToUtf8(text).c_str(), AnsiToUtf8(id).c_str());
+}
+
+// --pairs, --pair TEXT=ID, --unpair TEXT for the workbook's layout.
+int RunPairings(const std::vector<std::string>& arguments, const std::string& layoutKey) {
+  TPairingStore pairings(PairingFileName(Utf8ToAnsi(arguments[0])));
+  const std::string& option = arguments[2];
+  if (option == "--pair") {
+    const std::string pairing = Utf8ToAnsi(arguments[3]);
+    const size_t equals = pairing.find('=');
+    if (equals == 0 || equals == std::string::npos || equals + 1 == pairing.size()) {
+      std::fputs(kUsage, stderr);
+      return 1;
+    }
+    if (!pairings.Pair(layoutKey, pairing.substr(0, equals), pairing.substr(equals + 1))) {
+      std::fprintf(stderr, "rulesstore: %s could not be written\n", AnsiToUtf8(pairings.FileName()).c_str());
+      return 1;
+    }
+  } else if (option == "--unpair") {
+    if (!pairings.Unpair(layoutKey, Utf8ToAnsi(arguments[3]))) {
+      std::fprintf(stderr, "rulesstore: %s is not paired or %s could not be written\n", arguments[3].c_str(),
+                   AnsiToUtf8(pairings.FileName()).c_str());
+      return 1;
+    }
+  }
+  PrintPairings(pairings, layoutKey);
+  return 0;
+}
+
+bool ValidArguments(const std::vector<std::string>& arguments) {
+  if (arguments.empty() || arguments.size() > 4) return false;
+  if (arguments.size() == 3) return arguments[2] == "--pairs";
+  if (arguments.size() == 4) return arguments[2] == "--set" || arguments[2] == "--pair" || arguments[2] == "--unpair";
+  return true;
+}
+
 int Run(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  if (arguments.empty() || arguments.size() == 3 || arguments.size() > 4 ||
-      (arguments.size() == 4 && arguments[2] != "--set")) {
+  if (!ValidArguments(arguments)) {
     std::fputs(kUsage, stderr);
     return 1;
   }
@@ -87,6 +136,7 @@ int Run(int argc, char** argv) {
   TImportWorkbook workbook;
   workbook.Open(Utf8ToAnsi(arguments[1]));
   std::printf("# layout %s (%s)\n", workbook.LayoutKey().c_str(), AnsiToUtf8(workbook.JoinedSheetNames()).c_str());
+  if (arguments.size() >= 3 && arguments[2] != "--set") return RunPairings(arguments, workbook.LayoutKey());
   if (arguments.size() == 4) {
     std::string bytes;
     if (ReadWholeFile(arguments[3], bytes) != 0) throw Exception("cannot read " + Utf8ToAnsi(arguments[3]));

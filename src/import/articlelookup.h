@@ -1,6 +1,7 @@
 // What the transfer needs of the host's article table: the first article, in
-// the table's own order, whose article number ("ARTN") or short description
-// ("BZK") equals a text exactly (case-sensitive, byte for byte). The
+// the table's own order, whose article number ("ARTN"), short description
+// ("BZK") or ID ("ID", for a remembered pairing) equals a text exactly
+// (case-sensitive, byte for byte). The
 // implementation over the host's database is TArticleTable
 // (import/articletable.h); tests give their own.
 // A lookup may raise; the transfer then goes on without article data for
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/errors.h"
 
@@ -20,11 +22,18 @@ namespace sp {
 
 class EArticlesUnavailable : public Exception { using Exception::Exception; };
 
-enum class TArticleField { ArticleNumber, ShortText };  // "ARTN", "BZK"
+enum class TArticleField { ArticleNumber, ShortText, Id };  // "ARTN", "BZK", "ID"
 
 struct TArticle {
   std::string Id;      // "ID" as text
   double Price = 0;    // "VKEU"; 0 when empty
+};
+
+// One article as the clerk's search lists it.
+struct TArticleEntry {
+  std::string Id;         // "ID" as text
+  std::string Number;     // "ARTN"
+  std::string ShortText;  // "BZK"
 };
 
 class IArticleLookup {
@@ -34,6 +43,9 @@ class IArticleLookup {
   // Ends a run of lookups (one transfer): what was held for it is let go,
   // and the next Find sees the table as it is then. Raises nothing.
   virtual void Close() {}
+  // Every article, in the table's own order, for the clerk's search (none
+  // for a lookup that cannot list). Raises as Find.
+  virtual std::vector<TArticleEntry> AllArticles() { return {}; }
 };
 
 }  // namespace sp

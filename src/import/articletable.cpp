@@ -13,7 +13,7 @@ namespace sp {
 
 namespace {
 
-constexpr std::array<const char*, 2> kFieldNames = {"ARTN", "BZK"};  // by TArticleField
+constexpr std::array<const char*, 3> kFieldNames = {"ARTN", "BZK", "ID"};  // by TArticleField
 constexpr int kBusyTimeoutMs = 5000;
 constexpr uint64_t kReadWindowMs = 100;
 
@@ -79,7 +79,7 @@ struct TArticleTable::TImpl {
 
   std::string fileName;
   sqlite3* db = nullptr;
-  std::array<TFieldLookup, 2> fields;
+  std::array<TFieldLookup, kFieldNames.size()> fields;
   TStatement begin, commit;
   bool reading = false;
   uint64_t readingSince = 0;
@@ -205,6 +205,7 @@ TArticleTable::TArticleTable(std::string_view connectPath) : impl_(std::make_uni
   sqlite3_db_config(impl_->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
   impl_->PrepareField(TArticleField::ArticleNumber);
   impl_->PrepareField(TArticleField::ShortText);
+  impl_->PrepareField(TArticleField::Id);
   impl_->Prepare("BEGIN", impl_->begin);
   impl_->Prepare("COMMIT", impl_->commit);
 }
@@ -232,6 +233,25 @@ std::optional<TArticle> TArticleTable::Find(TArticleField field, std::string_vie
   std::optional<TArticle> article = impl_->Search(lookup, utf8);
   if (TickCount() - impl_->readingSince >= kReadWindowMs) impl_->EndRead();
   return article;
+}
+
+std::vector<TArticleEntry> TArticleTable::AllArticles() {
+  TStatement scan;
+  if (const int prepared = sqlite3_prepare_v2(
+          impl_->db, "SELECT \"ID\", \"ARTN\", \"BZK\" FROM \"artikelmain\" ORDER BY rowid", -1, &scan.handle,
+          nullptr);
+      prepared != SQLITE_OK) {
+    impl_->FailLookup(prepared);
+  }
+  std::vector<TArticleEntry> articles;
+  for (;;) {
+    const int step = sqlite3_step(scan.handle);
+    if (step == SQLITE_DONE) break;
+    if (step != SQLITE_ROW) impl_->FailLookup(step);
+    articles.push_back({Utf8ToAnsi(ColumnText(scan.handle, 0)), Utf8ToAnsi(ColumnText(scan.handle, 1)),
+                        Utf8ToAnsi(ColumnText(scan.handle, 2))});
+  }
+  return articles;
 }
 
 void TArticleTable::Close() {

@@ -47,6 +47,7 @@ class TArticleTable : public IArticleLookup {
 
   std::optional<TArticle> Find(TArticleField field, std::string_view text) override;
   void Close() override;
+  std::vector<TArticleEntry> AllArticles() override;
   // Whether lookups of `field` go through an index of the file.
   bool UsesIndex(TArticleField field) const;
 

@@ -48,8 +48,8 @@ TBatchCommand ParseBatchCommand(const std::vector<std::string>& parameters) {
     const std::string& option = parameters[i];
     if (std::find(seen.begin(), seen.end(), option) != seen.end()) return Invalid(option + " is given twice");
     seen.push_back(option);
-    if (option == "--propose") {
-      options.Propose = true;
+    if (option == "--propose" || option == "--numbers") {
+      (option == "--propose" ? options.Propose : options.ReadableNumbers) = true;
       continue;
     }
     if (option == "--json" || option == "--csv") {
@@ -76,8 +76,8 @@ TBatchCommand ParseBatchCommand(const std::vector<std::string>& parameters) {
 }
 
 std::string BatchUsage() {
-  return "usage: sheetpull --apply WORKBOOK --articles DIR [--rules STOREFILE] [--propose] [--tax RATE]\n"
-         "                         [--json|--csv]\n"
+  return "usage: sheetpull --apply WORKBOOK --articles DIR [--rules STOREFILE] [--propose] [--numbers]\n"
+         "                         [--tax RATE] [--json|--csv]\n"
          "       sheetpull HOSTWINDOW MODE MODULEPATH MONITOR   (started by the host: the import window)\n"
          "\n"
          "Applies the rules stored for the workbook's layout without window and host, and\n"
@@ -89,6 +89,8 @@ std::string BatchUsage() {
          "                    DazirAzaortStore/Excel.txt\n"
          "  --rules STOREFILE take the rules from this store file instead\n"
          "  --propose         a layout without stored rules takes rules proposed from its headers\n"
+         "  --numbers         quantities, prices and discounts in the regional number form where\n"
+         "                    their meaning is certain (\"Zahlen lesbar machen\")\n"
          "  --tax RATE        the tax rate of every line (default 19; \".\" or \",\" as decimal point)\n"
          "  --json            one JSON object: workbook, layout, rules, lines, report, summary\n"
          "  --csv             the lines as CSV on stdout; the report goes to stderr\n"

@@ -31,6 +31,7 @@ struct TBatchOptions {
   std::optional<std::string> RulesFile;  // else the store below ArticlesFolder
   double TaxRate = 19;
   bool Propose = false;  // a layout without fitting stored rules takes the proposal
+  bool ReadableNumbers = false;  // quantities, prices and discounts in the regional form where certain
   TBatchFormat Format = TBatchFormat::Text;
 };
 
@@ -47,7 +48,8 @@ bool IsBatchCommand(const std::vector<std::string>& parameters);
 // REQUIRES: IsBatchCommand(parameters). "--apply WORKBOOK" first, then the
 // options in any order, each at most once: "--articles DIR" (required),
 // "--rules FILE", "--tax RATE" (a number from 0 to 100, "." or "," as the
-// decimal point), "--propose", "--json" or "--csv". "--help" anywhere asks for help.
+// decimal point), "--propose", "--numbers", "--json" or "--csv". "--help"
+// anywhere asks for help.
 TBatchCommand ParseBatchCommand(const std::vector<std::string>& parameters);
 
 // The usage text with the exit statuses, UTF-8, ending with a line break.

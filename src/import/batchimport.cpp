@@ -9,6 +9,7 @@
 #include "import/batchoutput.h"
 #include "import/importworkbook.h"
 #include "import/layoutrules.h"
+#include "import/pairingstore.h"
 #include "import/ruleproposal.h"
 #include "import/rulesstore.h"
 #include "import/transfer.h"
@@ -116,8 +117,14 @@ int RunBatchImport(const TBatchOptions& options, std::string& out, std::string& 
   for (int32_t sheet = 0; sheet < workbook.Texts().SheetCount(); ++sheet)
     result.SheetCaptions.push_back(workbook.Texts().Caption(sheet));
   try {
+    const TPairings pairings =
+        TPairingStore(PairingFileName(options.RulesFile.value_or(StoreFilePath(options.ArticlesFolder))))
+            .PairingsOfLayout(workbook.LayoutKey());
+    TTransferOptions transferOptions;
+    transferOptions.ReadableNumbers = options.ReadableNumbers;
+    transferOptions.Pairings = &pairings;
     result.Lines = OrderLinesOf(BuildOrderLines(rules->Rules, workbook.Texts(), *articles, options.TaxRate, nullptr,
-                                                &result.Report));
+                                                &result.Report, transferOptions));
     AddLayoutChanges(*rules, result.Report);
   } catch (const EImportError& error) {
     err += Line(error.Message());

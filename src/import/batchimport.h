@@ -1,7 +1,8 @@
 // The batch import behind `sheetpull --apply`: reads a workbook, takes the
 // rules stored for its layout, looks the articles up in the host's article
-// table and prints the order lines and the transfer's report, without
-// window, host link or dispatcher. Nothing is written: the rules store and
+// table (by the pairings remembered beside the rules store first) and
+// prints the order lines and the transfer's report, without window, host
+// link or dispatcher. Nothing is written: the rules store, the pairings and
 // the article table are only read, no store folder is created, no settings
 // file is touched.
 //

@@ -33,12 +33,7 @@ std::vector<std::string> LineValues(const TOrderLine& line) {
 }
 
 void AppendCsvRow(std::string& out, const std::vector<std::string>& fields) {
-  std::string row;
-  for (size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) row += ',';
-    AppendQuoted(row, fields[i]);
-  }
-  out += AnsiToUtf8(row) + "\r\n";
+  out += AnsiToUtf8(QuotedRecord(fields, ',')) + "\r\n";
 }
 
 // `"name": [...],` on its own lines, one item a line, as `item` writes it.
@@ -92,16 +87,23 @@ std::string FormatBatchJson(const TBatchResult& result) {
     return "{" + object + "}";
   });
   AppendJsonArray(out, "report", result.Report.Entries, [&result](const TReportEntry& entry) {
-    return "{\"rule\": " + (entry.Rule < 0 ? std::string("null") : std::to_string(entry.Rule + 1)) +
-           ", \"sheet\": " + JsonString(SheetOf(result, entry)) + ", \"rows\": " + JsonString(RowsText(entry)) +
-           ", \"reason\": " + JsonString(ReasonText(entry)) + ", \"article\": " +
-           JsonString(ArticleText(entry.Article)) + "}";
+    std::string object = "{\"rule\": " + (entry.Rule < 0 ? std::string("null") : std::to_string(entry.Rule + 1)) +
+                         ", \"sheet\": " + JsonString(SheetOf(result, entry)) + ", \"rows\": " +
+                         JsonString(RowsText(entry)) + ", \"reason\": " + JsonString(ReasonText(entry)) +
+                         ", \"article\": " + JsonString(ArticleText(entry.Article));
+    if (entry.Reason == TReportReason::NumberValue) {
+      object += ", \"field\": " + JsonString(entry.Field) + ", \"value\": " + JsonString(entry.Detail) +
+                ", \"converted\": " + JsonString(entry.Converted);
+    }
+    return object + "}";
   });
   const TTransferReport& report = result.Report;
   out += "  \"summary\": {\"lines\": " + std::to_string(report.Lines) +
          ", \"articlesFound\": " + std::to_string(report.ArticlesFound) +
          ", \"articlesNotFound\": " + std::to_string(report.ArticlesNotFound) +
-         ", \"rowsIgnored\": " + std::to_string(report.RowsIgnored) + "}\n}\n";
+         ", \"rowsIgnored\": " + std::to_string(report.RowsIgnored) +
+         ", \"linesWithNonNumbers\": " + std::to_string(report.LinesWithNonNumbers) +
+         ", \"numbersConverted\": " + std::to_string(report.NumbersConverted) + "}\n}\n";
   return out;
 }
 

@@ -33,8 +33,9 @@ std::string FormatBatchText(const TBatchResult& result);
 // {"workbook", "layout", "rulesSource", "rules": [{field: text, ...}],
 //  "changes": [text], "lines": [{field: text, ..., "SecondField": text}],
 //  "report": [{"rule" (1-based; null for all), "sheet", "rows", "reason",
-//  "article"}],
-//  "summary": {"lines", "articlesFound", "articlesNotFound", "rowsIgnored"}}
+//  "article"; for a number value also "field", "value", "converted"}],
+//  "summary": {"lines", "articlesFound", "articlesNotFound", "rowsIgnored",
+//  "linesWithNonNumbers", "numbersConverted"}}
 std::string FormatBatchJson(const TBatchResult& result);
 // A header row of the order-line field names and "SecondField", then one
 // row per line; every field quoted, fields divided by ",", rows ended by

@@ -13,13 +13,27 @@
 
 namespace sp {
 
+std::string NonNumbersQuestion(size_t lines) {
+  return lines == 1 ? std::string("1 Position hat Werte, die keine Zahlen sind. Trotzdem \xFC" "bernehmen?")
+                    : std::to_string(lines) + " Positionen haben Werte, die keine Zahlen sind. Trotzdem \xFC" "bernehmen?";
+}
+
 TImportSession::TImportSession(TCalcView& view, TImportView& importView, THostChannel& host,
                                TDataGridData& orderLines)
     : TOrderSession(view, host, orderLines), importView_(importView) {}
 
 TImportSession::~TImportSession() = default;
 
-void TImportSession::ConnectArticles() { articles_ = std::make_unique<TArticleTable>(Head().ConnectPath); }
+void TImportSession::ConnectArticles() {
+  articles_ = std::make_unique<TArticleTable>(Head().ConnectPath);
+  catalog_.reset();
+}
+
+const TArticleCatalog& TImportSession::ArticleCatalog() {
+  if (!articles_) ConnectArticles();
+  if (!catalog_) catalog_.emplace(articles_->AllArticles());
+  return *catalog_;
+}
 
 void TImportSession::ReceiveOrder(int32_t mode) {
   TOrderSession::ReceiveOrder(mode);
@@ -93,18 +107,39 @@ bool TImportSession::ProposeRules() {
   return true;
 }
 
+TTransferOptions TImportSession::TransferOptions(TPairings& pairings) const {
+  TTransferOptions options = transferOptions_;
+  if (!workbook_.IsOpen()) return options;
+  pairings = TPairingStore(PairingFileName(StoreFilePath(Head().ConnectPath))).PairingsOfLayout(workbook_.LayoutKey());
+  options.Pairings = &pairings;
+  return options;
+}
+
+bool TImportSession::PairArticle(const std::string& text, const std::string& id) {
+  return TPairingStore(PairingFileName(StoreFileName(Head().ConnectPath))).Pair(workbook_.LayoutKey(), text, id);
+}
+
+bool TImportSession::UnpairArticle(const std::string& text) {
+  return TPairingStore(PairingFileName(StoreFileName(Head().ConnectPath))).Unpair(workbook_.LayoutKey(), text);
+}
+
 bool TImportSession::SaveOrder() {
   if (!articles_) ConnectArticles();
-  size_t lines = 0;
+  TTransferReport report;
+  TDXFDataStack lines;
   {
     TBusyScope busy;
-    lines = TransferRules(RulesFromGrid(importView_.RuleGrid()), workbook_.Texts(), *articles_, Head().CPSTEUERHIGH,
-                          OrderLinesGrid(), progress_);
+    TPairings pairings;
+    lines = BuildOrderLines(RulesFromGrid(importView_.RuleGrid()), workbook_.Texts(), *articles_, Head().CPSTEUERHIGH,
+                            progress_, &report, TransferOptions(pairings));
   }
-  if (lines == 0) {
+  if (lines.Empty()) {
     View().ShowMessage(std::string(kNoLinesTransferred));
     return false;
   }
+  if (report.LinesWithNonNumbers > 0 && !importView_.Confirm(NonNumbersQuestion(report.LinesWithNonNumbers)))
+    return false;
+  lines.FillGrid(OrderLinesGrid());
   StoreRulesForLayout();
   RecordWorkbookLinkInNote();
   return TOrderSession::SaveOrder();
@@ -113,8 +148,9 @@ bool TImportSession::SaveOrder() {
 TDXFDataStack TImportSession::CheckRules(TTransferReport& report) {
   if (!articles_) ConnectArticles();
   TBusyScope busy;
+  TPairings pairings;
   TDXFDataStack lines = BuildOrderLines(RulesFromGrid(importView_.RuleGrid()), workbook_.Texts(), *articles_,
-                                        Head().CPSTEUERHIGH, progress_, &report);
+                                        Head().CPSTEUERHIGH, progress_, &report, TransferOptions(pairings));
   AddLayoutChanges(workbookRules_, report);
   return lines;
 }

@@ -9,14 +9,21 @@
 // workbook linked in the note INTERN is opened again (one link at once,
 // several through the view's selection box, cancel opens nothing).
 //
-// SaveOrder ("Übernehmen"): the rules go through the transfer into the
-// order-lines grid; when that gives no line, kNoLinesTransferred is shown and
-// nothing is stored, written or sent (false). Else the rules are stored for
+// SaveOrder ("Übernehmen"): the rules go through the transfer; when that
+// gives no line, kNoLinesTransferred is shown and nothing is stored, written
+// or sent (false). When lines hold a quantity, price or discount the host
+// cannot read as a number, the view is asked once (NonNumbersQuestion); no
+// writes nothing either (false). Else the lines fill the order-lines grid,
+// the rules are stored for
 // the workbook's layout with their header texts, in the entry they came from
 // or a new one (failures ignored), the workbook's link is recorded
 // in the note, and the frame's SaveOrder writes the map. Errors of the
 // transfer and of connecting the article table propagate, with nothing
 // written.
+//
+// Both find a line's article first by the pairings remembered for the open
+// workbook's layout (import/pairingstore.h, beside the rules store), which
+// PairArticle and UnpairArticle keep.
 //
 // CheckRules ("Prüfen"): the same transfer on the same rules, workbook and
 // article table, with its report (led by what was adapted of stored rules);
@@ -32,20 +39,27 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "frame/ordersession.h"
+#include "import/articlecatalog.h"
 #include "import/articlelookup.h"
 #include "import/importview.h"
 #include "import/importworkbook.h"
 #include "import/layoutrules.h"
 #include "import/linestack.h"
+#include "import/pairingstore.h"
+#include "import/transfer.h"
 #include "import/transferreport.h"
 #include "support/progress.h"
 
 namespace sp {
 
 inline constexpr const char* kOrderNotNet = "Der Auftrag muss in <B>Netto</B> vorliegen.";
+
+// "3 Positionen haben Werte, die keine Zahlen sind. Trotzdem übernehmen?"
+std::string NonNumbersQuestion(size_t lines);
 
 class TImportSession : public TOrderSession {
  public:
@@ -81,16 +95,38 @@ class TImportSession : public TOrderSession {
   // last proposed for.
   const TWorkbookRules& WorkbookRules() const { return workbookRules_; }
 
+  // Remembers that the line text `text` (PairingText) of the open workbook's
+  // layout stands for the article `id`, or forgets it; false when the
+  // pairings file could not be written. Raises as StoreFolder.
+  bool PairArticle(const std::string& text, const std::string& id);
+  bool UnpairArticle(const std::string& text);
+
+  // The articles for the clerk's search, read from the article table on the
+  // first call after it was connected (connecting it first if need be).
+  // Raises what connecting and reading raise.
+  const TArticleCatalog& ArticleCatalog();
+
   // The article table; the order's own is connected on the first order or,
   // failing that, on the first transfer. Tests put theirs in.
-  void SetArticles(std::unique_ptr<IArticleLookup> articles) { articles_ = std::move(articles); }
+  void SetArticles(std::unique_ptr<IArticleLookup> articles) {
+    articles_ = std::move(articles);
+    catalog_.reset();
+  }
   bool ArticlesConnected() const { return articles_ != nullptr; }
+
+  // Whether the transfer writes quantities, prices and discounts in the
+  // regional number form where their meaning is certain (TTransferOptions).
+  void SetReadableNumbers(bool on) { transferOptions_.ReadableNumbers = on; }
+  bool ReadableNumbers() const { return transferOptions_.ReadableNumbers; }
 
   // Where opening and the transfer report their progress (nullptr: nowhere).
   void SetProgress(IProgress* progress) { progress_ = progress; }
 
  private:
   void ConnectArticles();
+  // The transfer's options with the pairings of the open workbook's layout
+  // read into `pairings`.
+  TTransferOptions TransferOptions(TPairings& pairings) const;
   void ReopenLinkedWorkbook();
   void StoreRulesForLayout();
   void RecordWorkbookLinkInNote();
@@ -98,8 +134,10 @@ class TImportSession : public TOrderSession {
   TImportView& importView_;
   TImportWorkbook workbook_;
   std::unique_ptr<IArticleLookup> articles_;
+  std::optional<TArticleCatalog> catalog_;
   IProgress* progress_ = nullptr;
   TWorkbookRules workbookRules_;
+  TTransferOptions transferOptions_;
 };
 
 }  // namespace sp

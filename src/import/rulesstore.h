@@ -10,24 +10,15 @@
 // an entry is written the oldest ones are deleted until at most
 // kMaxStoreEntries remain, so the file holds at most one more.
 //
-// The file is trusted only when it loads whole: it must load, hold the two
-// fields, end with a complete line and give every entry a key. Anything else
-// (a file cut inside its definition block or an entry, garbage) is ignored
-// when rules are loaded. Of a trusted file only the two fields' values are
-// kept, and the store always writes its own definition of them. Saving reads
-// the file again first, so that entries
-// other processes or earlier runs wrote are kept; an untrusted file is copied
-// to "<name>.unreadable-<UTC yyyymmdd-hhnnss>[-n]<ext>" beside it before the
-// store is written over it. The store file is replaced atomically.
+// The file is read, trusted, locked, kept aside and replaced as a
+// TStoreFile (import/storefile.h) does: an untrusted file is ignored when
+// rules are loaded; saving reads the file again first, so that entries other
+// processes or earlier runs wrote are kept.
 //
 // Several layouts with the same sheet names keep several entries: the first
 // has the layout key, each further one the layout key followed by "-" and a
 // number ("-2", "-3", ...), so that the key stays within HASH's 50 characters
 // and a reader that knows only the layout key still finds the first entry.
-//
-// Saving holds a lock on "<name>.lock" beside the file from reading it to
-// replacing it, so writers of several processes or users never lose each
-// other's entries; it waits at most 2 s for another holder and then gives up.
 //
 // Load and Save never raise. Owner: the import form. Not thread-safe.
 #pragma once
@@ -38,6 +29,7 @@
 #include <vector>
 
 #include "datamap/memtable.h"
+#include "import/storefile.h"
 
 namespace sp {
 
@@ -46,7 +38,6 @@ class TDataGridData;
 inline constexpr int kMaxStoreEntries = 500;
 inline constexpr std::string_view kStoreFolderName = "DazirAzaortStore/";
 inline constexpr std::string_view kStoreFileName = "Excel.txt";
-inline constexpr std::string_view kStoreLockSuffix = ".lock";
 
 // IncludeBackslash(connectPath) + "DazirAzaortStore/", the folder chain
 // created. Raises Exception("Das Verzeichnis kann nicht erstellt werden")
@@ -69,9 +60,9 @@ class TRulesStore {
  public:
   explicit TRulesStore(std::string fileName);
 
-  const std::string& FileName() const { return fileName_; }
+  const std::string& FileName() const { return file_.FileName(); }
   // The entries as last read or written.
-  const TMemTable& Table() const { return table_; }
+  const TMemTable& Table() const { return file_.Table(); }
 
   // Reads the file into the store (an untrusted or missing file leaves the
   // store as it was) and returns the DATA of the first entry whose HASH is
@@ -102,20 +93,12 @@ class TRulesStore {
   std::optional<std::string> SaveNewLayoutEntry(std::string_view layoutKey, std::string_view rows);
 
  private:
-  // NotRead: the file exists but its bytes could not be read, so nothing may
-  // be written over it.
-  enum class TFileState { Missing, NotRead, Trusted, Untrusted };
-  // Reads the file; a trusted one replaces the table. `bytes` gets the
-  // file's content.
-  TFileState ReadFile(std::string& bytes);
-  bool KeepUntrustedCopy(std::string_view bytes) const;
   // Reads the file again under the lock and sets the entry that `chooseKey`
   // names, given the table as read; nothing when saving failed.
   template <typename KeyChooser>
   std::optional<std::string> Save(KeyChooser chooseKey, std::string_view rows);
 
-  std::string fileName_;
-  TMemTable table_;
+  TStoreFile file_;
 };
 
 }  // namespace sp

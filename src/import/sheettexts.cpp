@@ -31,9 +31,19 @@ std::string TSheetTexts::CellText(int32_t sheet, int32_t column, int32_t row) co
   return sp::CellText(cell->Value);
 }
 
-bool TSheetTexts::HoldsNumber(int32_t sheet, int32_t column, int32_t row) const {
+bool TSheetTexts::CellNumber(int32_t sheet, int32_t column, int32_t row, double& number) const {
   const TSMICell* cell = Cell(sheet, column, row);
-  return cell && (cell->Value.Kind() == TValueKind::Integer || cell->Value.Kind() == TValueKind::Number);
+  if (!cell) return false;
+  switch (cell->Value.Kind()) {
+    case TValueKind::Integer: number = cell->Value.AsInteger(); return true;
+    case TValueKind::Number: number = cell->Value.AsDouble(); return true;
+    default: return false;
+  }
+}
+
+bool TSheetTexts::HoldsNumber(int32_t sheet, int32_t column, int32_t row) const {
+  double number = 0;
+  return CellNumber(sheet, column, row, number);
 }
 
 bool TSheetTexts::IsBlank(int32_t sheet, int32_t column, int32_t row) const {

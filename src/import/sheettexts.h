@@ -33,8 +33,10 @@ class TSheetTexts {
   // The text of the cell at the 0-based column and row; "" for an empty
   // cell and anywhere outside the sheet.
   std::string CellText(int32_t sheet, int32_t column, int32_t row) const;
-  // Whether the cell holds an integer or a floating-point number (no
-  // date-time, no text that reads as one). Makes no text.
+  // True, with the value in `number`, when that cell holds a number (an
+  // integer or a floating-point number; not a date, boolean or text).
+  bool CellNumber(int32_t sheet, int32_t column, int32_t row, double& number) const;
+  // Whether the cell holds such a number. Makes no text.
   bool HoldsNumber(int32_t sheet, int32_t column, int32_t row) const;
   // Whether CellText would be empty after trimming blanks and control
   // characters. Makes no text but for formatted numbers.

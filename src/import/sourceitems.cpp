@@ -137,6 +137,13 @@ std::vector<int32_t> TSourceExpression::SheetColumns() const {
   return columns;
 }
 
+int32_t TSourceExpression::PlainColumn() const {
+  if (items_.size() != 1) return -1;
+  const TResolvedItem& only = items_.front();
+  if (!only.Item.Prefix.empty() || !only.Item.Suffix.empty() || only.GridColumns.size() != 1) return -1;
+  return only.GridColumns.front() > 0 ? only.GridColumns.front() - 1 : -1;
+}
+
 std::string EvaluateSource(const TSheetTexts& texts, int32_t sheet, const TImportRule& rule,
                            std::string_view ruleField, int32_t row) {
   try {

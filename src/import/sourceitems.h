@@ -73,6 +73,10 @@ class TSourceExpression {
   // The 0-based sheet columns the items read, in item order (repeats kept
   // out); the row-number item reads none.
   std::vector<int32_t> SheetColumns() const;
+  // The 0-based sheet column when the expression is one item without fixed
+  // text naming exactly one sheet column, so its value is that cell's text
+  // alone; -1 otherwise.
+  int32_t PlainColumn() const;
 
  private:
   struct TResolvedItem {

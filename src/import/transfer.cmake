@@ -10,6 +10,8 @@ sheetpull_core_library(sp_import_transfer
     linestack.cpp
     transfer.cpp
     transferreport.cpp
+    numbertext.cpp
+    resulttables.cpp
     rulemarks.cpp
     rulestable.cpp
   DEPS sp_frame sp_workbook sp_datagrid_data sp_support)

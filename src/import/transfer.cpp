@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "import/numbertext.h"
 #include "import/rulegrid.h"
 #include "import/rulemarks.h"
 #include "import/sourceitems.h"
@@ -34,6 +35,17 @@ constexpr std::array<TLineSource, 9> kLineSources = {{
     {rcDiscount, &TDataLineStack::Rabatt},
 }};
 
+constexpr size_t SourceIndex(TRuleColumn column) {
+  size_t i = 0;
+  while (kLineSources[i].Column != column) ++i;
+  return i;
+}
+
+constexpr size_t kDescriptionSource = SourceIndex(rcDescription1);
+// The sources the host reads as numbers.
+constexpr std::array<size_t, 3> kNumberSources = {SourceIndex(rcStock), SourceIndex(rcPrice),
+                                                  SourceIndex(rcDiscount)};
+
 // The pieces of the "colcond" cell that are not blank, untrimmed.
 std::vector<std::string> IgnoreWords(const std::string& cell) {
   std::vector<std::string> words = SplitText(",", cell);
@@ -49,11 +61,18 @@ const std::string* FoundIgnoreWord(const std::string& description, const std::ve
   return nullptr;
 }
 
-TArticleMatch AddArticle(TDataLineStack& line, IArticleLookup& articles) {
+TArticleMatch AddArticle(TDataLineStack& line, IArticleLookup& articles, const TTransferOptions& options) {
   std::optional<TArticle> article;
-  TArticleMatch match = TArticleMatch::ByArticleNumber;
+  TArticleMatch match = TArticleMatch::ByPairing;
   try {
-    if (!line.Artikelnummer.empty()) article = articles.Find(TArticleField::ArticleNumber, line.Artikelnummer);
+    if (options.Pairings) {
+      const auto paired = options.Pairings->find(PairingText(line));
+      if (paired != options.Pairings->end()) article = articles.Find(TArticleField::Id, paired->second);
+    }
+    if (!article && !line.Artikelnummer.empty()) {
+      match = TArticleMatch::ByArticleNumber;
+      article = articles.Find(TArticleField::ArticleNumber, line.Artikelnummer);
+    }
     if (!article) {
       match = TArticleMatch::ByDescription;
       article = articles.Find(TArticleField::ShortText, line.Bezeichnung1);
@@ -70,6 +89,13 @@ TArticleMatch AddArticle(TDataLineStack& line, IArticleLookup& articles) {
   return match;
 }
 
+// A number value of a line the host cannot read as it stood.
+struct TNumberFinding {
+  size_t Source;      // index into kLineSources
+  std::string Value;  // as it stood
+  TNumberCheck Check;
+};
+
 // What one source row gave.
 struct TRowResult {
   std::optional<TDataLineStack> Line;
@@ -77,23 +103,46 @@ struct TRowResult {
   const std::string* IgnoreWord = nullptr;
   TArticleMatch Article = TArticleMatch::None;
   std::vector<size_t> FailedSources;  // indexes into kLineSources
+  std::vector<TNumberFinding> Numbers;
 };
 
 // One rule applied to one sheet.
 class TRuleOnSheet {
  public:
   TRuleOnSheet(const TImportRule& rule, const TSheetTexts& texts, int32_t sheet, const TSheetHeader& header,
-               IArticleLookup& articles, const std::string& tax)
-      : texts_(texts), sheet_(sheet), articles_(articles), tax_(tax), ignoreWords_(IgnoreWords(rule[rcIgnoreWords])) {
+               IArticleLookup& articles, const std::string& tax, const TTransferOptions& options)
+      : texts_(texts), sheet_(sheet), articles_(articles), tax_(tax), options_(options),
+        ignoreWords_(IgnoreWords(rule[rcIgnoreWords])) {
     for (const TLineSource& source : kLineSources) sources_.emplace_back(rule[source.Column], header);
+    for (const size_t source : kNumberSources) readsNumbers_ = readsNumbers_ || !Trim(rule[kLineSources[source].Column]).empty();
+  }
+
+  // Reads the number values of the rows `first`..`last` of a sheet of
+  // `rowCount` rows that give a line, so that each value is judged within
+  // its column. Call before Row.
+  void ScanNumberColumns(int64_t first, int64_t last, int32_t rowCount) {
+    if (!readsNumbers_) return;
+    const auto scan = [this](int32_t row) {
+      if (!GivesLine(row)) return;
+      for (size_t k = 0; k < kNumberSources.size(); ++k) {
+        if (NumberCellText(kNumberSources[k], row)) continue;
+        if (const std::optional<std::string> value = Value(kNumberSources[k], row)) columns_[k].Add(*value);
+      }
+    };
+    if (first < 1 || last > rowCount) scan(0);
+    for (int64_t row = std::max<int64_t>(first, 1); row <= std::min<int64_t>(last, rowCount); ++row)
+      scan(static_cast<int32_t>(row));
   }
 
   // The line of source row `row`; none when it has no first description.
   TRowResult Row(int32_t row) const {
     TRowResult result;
     TDataLineStack line;
+    std::array<bool, kLineSources.size()> fromNumberCell{};
     for (size_t i = 0; i < kLineSources.size(); ++i) {
-      std::optional<std::string> value = Value(sources_[i], row);
+      std::optional<std::string> value = NumberCellText(i, row);
+      fromNumberCell[i] = value.has_value();
+      if (!value) value = Value(i, row);
       if (!value) result.FailedSources.push_back(i);
       line.*kLineSources[i].Field = value ? std::move(*value) : std::string(kEvaluationError);
     }
@@ -107,7 +156,18 @@ class TRuleOnSheet {
       result.Reason = TReportReason::NoDescription;
       return result;
     }
-    result.Article = AddArticle(line, articles_);
+    for (size_t k = 0; k < kNumberSources.size(); ++k) {
+      const size_t source = kNumberSources[k];
+      if (fromNumberCell[source] || std::find(result.FailedSources.begin(), result.FailedSources.end(), source) !=
+                                        result.FailedSources.end())
+        continue;
+      std::string& value = line.*kLineSources[source].Field;
+      TNumberCheck check = CheckNumber(value, columns_[k], options_.ReadableNumbers);
+      if (check.Issues == 0) continue;
+      result.Numbers.push_back({source, value, check});
+      if (!check.Converted.empty()) value = std::move(check.Converted);
+    }
+    result.Article = AddArticle(line, articles_, options_);
     result.Line = std::move(line);
     return result;
   }
@@ -116,20 +176,41 @@ class TRuleOnSheet {
   const TSourceExpression& Source(size_t index) const { return sources_[index]; }
 
  private:
-  std::optional<std::string> Value(const TSourceExpression& source, int32_t row) const {
+  std::optional<std::string> Value(size_t source, int32_t row) const {
     try {
-      return source.Evaluate(texts_, sheet_, row);
+      return sources_[source].Evaluate(texts_, sheet_, row);
     } catch (const std::exception&) {
       return std::nullopt;
     }
+  }
+
+  // With readable numbers, a number source that is one cell holding a
+  // number is written from its value.
+  std::optional<std::string> NumberCellText(size_t source, int32_t row) const {
+    if (!options_.ReadableNumbers ||
+        std::find(kNumberSources.begin(), kNumberSources.end(), source) == kNumberSources.end())
+      return std::nullopt;
+    const int32_t column = sources_[source].PlainColumn();
+    double number = 0;
+    if (column < 0 || !texts_.CellNumber(sheet_, column, row - 1, number)) return std::nullopt;
+    return FloatToText(number);
+  }
+
+  bool GivesLine(int32_t row) const {
+    const std::optional<std::string> description = Value(kDescriptionSource, row);
+    if (!description) return true;  // "FEHLER" is a description
+    return !description->empty() && !FoundIgnoreWord(*description, ignoreWords_);
   }
 
   const TSheetTexts& texts_;
   int32_t sheet_;
   IArticleLookup& articles_;
   const std::string& tax_;
+  const TTransferOptions& options_;
   std::vector<std::string> ignoreWords_;
   std::vector<TSourceExpression> sources_;
+  bool readsNumbers_ = false;
+  std::array<TNumberColumn, kNumberSources.size()> columns_;
 };
 
 class TLineCollector {
@@ -199,12 +280,19 @@ class TReportWriter {
       entry.Line = line;
       entry.Article = result.Article;
       const bool found = result.Article == TArticleMatch::ByArticleNumber ||
-                         result.Article == TArticleMatch::ByDescription;
+                         result.Article == TArticleMatch::ByDescription ||
+                         result.Article == TArticleMatch::ByPairing;
       (found ? report_->ArticlesFound : report_->ArticlesNotFound) += rows;
     } else if (!entry.OutsideSheet) {
       report_->RowsIgnored += rows;
     }
     if (result.IgnoreWord) entry.Detail = *result.IgnoreWord;
+    bool unreadable = false;
+    for (const TNumberFinding& finding : result.Numbers) {
+      unreadable = unreadable || !finding.Check.Readable();
+      if (!finding.Check.Converted.empty()) report_->NumbersConverted += rows;
+    }
+    if (unreadable) report_->LinesWithNonNumbers += rows;
     for (const size_t source : result.FailedSources) {
       TReportEntry failed = entry;
       failed.Reason = TReportReason::ValueError;
@@ -215,7 +303,18 @@ class TReportWriter {
       failed.Column = FirstColumn(rule.Source(source));
       report_->Entries.push_back(std::move(failed));
     }
-    report_->Entries.push_back(std::move(entry));
+    report_->Entries.push_back(entry);
+    for (const TNumberFinding& finding : result.Numbers) {
+      TReportEntry number = entry;
+      number.Reason = TReportReason::NumberValue;
+      number.Article = TArticleMatch::None;
+      number.Detail = finding.Value;
+      number.Field = RuleColumnTitle(kLineSources[finding.Source].Column);
+      number.Column = FirstColumn(rule.Source(finding.Source));
+      number.NumberIssues = finding.Check.Issues;
+      number.Converted = finding.Check.Converted;
+      report_->Entries.push_back(std::move(number));
+    }
   }
 
   // Findings about a rule were made before any row was read; they go before
@@ -228,12 +327,6 @@ class TReportWriter {
   }
 
  private:
-  static constexpr size_t kDescriptionSource = [] {
-    size_t i = 0;
-    while (kLineSources[i].Column != rcDescription1) ++i;
-    return i;
-  }();
-
   static int32_t FirstColumn(const TSourceExpression& source) {
     const std::vector<int32_t> columns = source.SheetColumns();
     return columns.empty() ? -1 : columns.front();
@@ -317,9 +410,13 @@ void AddRows(const TRuleRun& run, const TRuleOnSheet& rule, int32_t rowCount, TL
 
 }  // namespace
 
+const std::string& PairingText(const TDataLineStack& line) {
+  return line.Artikelnummer.empty() ? line.Bezeichnung1 : line.Artikelnummer;
+}
+
 TDXFDataStack BuildOrderLines(const std::vector<TImportRule>& rules, const TSheetTexts& texts,
                               IArticleLookup& articles, double taxRate, IProgress* progress,
-                              TTransferReport* report) {
+                              TTransferReport* report, const TTransferOptions& options) {
   if (report) *report = {};
   TReportWriter reportWriter(report);
   const std::string tax = FormatFloat("00.00", taxRate);
@@ -334,7 +431,8 @@ TDXFDataStack BuildOrderLines(const std::vector<TImportRule>& rules, const TShee
     for (const TRuleRun& run : runs) {
       std::unique_ptr<TSheetHeader>& header = headers[static_cast<size_t>(run.Sheet)];
       if (!header) header = std::make_unique<TSheetHeader>(texts, run.Sheet);
-      const TRuleOnSheet ruleOnSheet(rules[static_cast<size_t>(run.Rule)], texts, run.Sheet, *header, articles, tax);
+      TRuleOnSheet ruleOnSheet(rules[static_cast<size_t>(run.Rule)], texts, run.Sheet, *header, articles, tax, options);
+      ruleOnSheet.ScanNumberColumns(run.First, run.Last, texts.RowCount(run.Sheet));
       ReportMissingColumns(run, ruleOnSheet, reportWriter);
       AddRows(run, ruleOnSheet, texts.RowCount(run.Sheet), lines, reportWriter, done, progressReport);
     }

@@ -13,7 +13,9 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "import/articlelookup.h"
@@ -39,13 +41,32 @@ inline constexpr std::string_view kNoLinesTransferred =
 // 1,000,000-byte order data map.
 inline constexpr size_t kMaxTransferLines = 1000000;
 
+// The text a line is paired with its article by: its article number, or its
+// first description when it has none.
+const std::string& PairingText(const TDataLineStack& line);
+
+struct TTransferOptions {
+  // Quantity, price and discount written in the regional number form where
+  // their meaning is certain: a number cell from its value, a text as
+  // CheckNumber (import/numbertext.h) converts it within the values of its
+  // rule's field. Off: every value is its text as the preview shows it.
+  bool ReadableNumbers = false;
+  // Remembered pairings of the workbook's layout, text → article ID
+  // (import/pairingstore.h), tried before the article number and the
+  // description; null: none.
+  const std::unordered_map<std::string, std::string>* Pairings = nullptr;
+};
+
 // The lines of all rules, in rule order and, within a rule, sheet and row
-// order. `taxRate` is the order's CPSTEUERHIGH. With `report` (may be null)
-// the report of what each visited row gave replaces its content; the lines
-// are the same with or without one.
+// order. `taxRate` is the order's CPSTEUERHIGH. A line's article is found
+// by its pairing (the text PairingText gives), else by its article number,
+// else by its first description. With `report` (may be null)
+// the report of what each visited row gave replaces its content, including
+// the quantities, prices and discounts the host cannot read as numbers; the
+// lines are the same with or without one.
 TDXFDataStack BuildOrderLines(const std::vector<TImportRule>& rules, const TSheetTexts& texts,
                               IArticleLookup& articles, double taxRate, IProgress* progress = nullptr,
-                              TTransferReport* report = nullptr);
+                              TTransferReport* report = nullptr, const TTransferOptions& options = {});
 
 // BuildOrderLines, then, when there is at least one line, replaces the data
 // rows of `orderLines` (an order-lines grid) with them. Returns the number

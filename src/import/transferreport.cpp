@@ -2,14 +2,29 @@
 
 #include <string_view>
 
+#include "import/numbertext.h"
 #include "support/texttools.h"
 
 namespace sp {
+namespace {
+
+// A cell may hold thousands of characters; the report quotes its start.
+constexpr size_t kMaxQuotedValue = 40;
+
+std::string QuotedValue(std::string_view value) {
+  if (value.size() <= kMaxQuotedValue) return Guillemets(value);
+  return Guillemets(std::string(value.substr(0, kMaxQuotedValue)) + "\x85");
+}
+
+}  // namespace
 
 std::string TTransferReport::Summary() const {
   return "Zeilen: " + std::to_string(Lines) + ", Artikel gefunden: " + std::to_string(ArticlesFound) +
          ", nicht gefunden: " + std::to_string(ArticlesNotFound) +
-         ", Quellzeilen ignoriert: " + std::to_string(RowsIgnored);
+         ", Quellzeilen ignoriert: " + std::to_string(RowsIgnored) +
+         (LinesWithNonNumbers ? ", Zeilen mit Werten, die keine Zahlen sind: " + std::to_string(LinesWithNonNumbers)
+                              : std::string()) +
+         (NumbersConverted ? ", Zahlen umgewandelt: " + std::to_string(NumbersConverted) : std::string());
 }
 
 std::string ReasonText(const TReportEntry& entry) {
@@ -33,6 +48,10 @@ std::string ReasonText(const TReportEntry& entry) {
     case TReportReason::NoRows: text = "keine Zeile ab und keine Zeile bis"; break;
     case TReportReason::ToBeforeFrom: text = "Zeile bis vor Zeile ab"; break;
     case TReportReason::LayoutChanged: text = "Regeln angepasst: " + entry.Detail; break;
+    case TReportReason::NumberValue:
+      text = entry.Field + " " + QuotedValue(entry.Detail) + " " + NumberIssuesText(entry.NumberIssues);
+      if (!entry.Converted.empty()) text += ", \xFC" "bernommen als " + QuotedValue(entry.Converted);
+      break;
   }
   if (entry.OutsideSheet) text += " (au\xDF" "erhalb der Tabelle)";
   return text;
@@ -43,6 +62,7 @@ std::string ArticleText(TArticleMatch match) {
     case TArticleMatch::None: return {};
     case TArticleMatch::ByArticleNumber: return "Artikel gefunden \xFC" "ber Artikelnummer";
     case TArticleMatch::ByDescription: return "Artikel gefunden \xFC" "ber Bezeichnung";
+    case TArticleMatch::ByPairing: return "Artikel gefunden \xFC" "ber Zuordnung";
     case TArticleMatch::NotFound: return "Artikel nicht gefunden";
     case TArticleMatch::LookupFailed: return "Artikelsuche fehlgeschlagen";
   }
@@ -54,7 +74,8 @@ bool IsRowEntry(const TReportEntry& entry) {
     case TReportReason::Transferred:
     case TReportReason::NoDescription:
     case TReportReason::IgnoreWord:
-    case TReportReason::ValueError: return true;
+    case TReportReason::ValueError:
+    case TReportReason::NumberValue: return true;
     default: return false;
   }
 }

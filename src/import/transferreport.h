@@ -28,10 +28,12 @@ enum class TReportReason : uint8_t {
   NoRows,         // neither "Zeile ab" nor "Zeile bis" holds a row number
   ToBeforeFrom,   // "Zeile bis vor Zeile ab"
   LayoutChanged,  // "Regeln angepasst: «Detail»": the stored rules followed their headers
+  NumberValue,    // "Preis «12.50» ist im Format mit Dezimalpunkt": Field's value Detail
+                  // is no number in the regional form (NumberIssues), or was converted
 };
 
 // How a transferred row's article was found (None for every other reason).
-enum class TArticleMatch : uint8_t { None, ByArticleNumber, ByDescription, NotFound, LookupFailed };
+enum class TArticleMatch : uint8_t { None, ByArticleNumber, ByDescription, NotFound, LookupFailed, ByPairing };
 
 struct TReportEntry {
   TReportReason Reason = TReportReason::Transferred;
@@ -44,7 +46,9 @@ struct TReportEntry {
   size_t Line = 0;        // 1-based order line of FirstRow (Transferred only)
   TArticleMatch Article = TArticleMatch::None;
   std::string Detail;     // the word, sheet or column name the text quotes
-  std::string Field;      // the rule column's title ("Bez1") for ValueError, NoSuchColumn
+  std::string Field;      // the rule column's title ("Bez1") for ValueError, NoSuchColumn, NumberValue
+  uint8_t NumberIssues = 0;  // TNumberIssue bits (import/numbertext.h), NumberValue only
+  std::string Converted;     // NumberValue: the regional form written instead, or empty
 };
 
 struct TTransferReport {
@@ -53,8 +57,12 @@ struct TTransferReport {
   size_t ArticlesFound = 0;
   size_t ArticlesNotFound = 0;  // lookups that failed count here too
   size_t RowsIgnored = 0;       // source rows inside their sheets that gave no line
+  size_t LinesWithNonNumbers = 0;  // lines whose quantity, price or discount the host cannot read
+  size_t NumbersConverted = 0;     // values written in the regional form instead of as they stood
 
-  // "Zeilen: 5, Artikel gefunden: 3, nicht gefunden: 2, Quellzeilen ignoriert: 4"
+  // "Zeilen: 5, Artikel gefunden: 3, nicht gefunden: 2, Quellzeilen ignoriert: 4",
+  // then ", Zeilen mit Werten, die keine Zahlen sind: 2" and ", Zahlen
+  // umgewandelt: 3" when not 0.
   std::string Summary() const;
 };
 
@@ -65,8 +73,8 @@ bool IsRowEntry(const TReportEntry& entry);
 // " (außerhalb der Tabelle)".
 std::string ReasonText(const TReportEntry& entry);
 // "Artikel gefunden über Artikelnummer", "Artikel gefunden über
-// Bezeichnung", "Artikel nicht gefunden", "Artikelsuche fehlgeschlagen", or
-// empty.
+// Bezeichnung", "Artikel gefunden über Zuordnung", "Artikel nicht gefunden",
+// "Artikelsuche fehlgeschlagen", or empty.
 std::string ArticleText(TArticleMatch match);
 // "12" for one row, "12-40" for a run, empty for entries about the rule.
 std::string RowsText(const TReportEntry& entry);

@@ -4,6 +4,7 @@ if(SHEETPULL_WITH_QT)
     SOURCES
       ui/sheetview.cpp
       ui/resultview.cpp
+      ui/articlepicker.cpp
       ui/ffunction1.cpp
-    DEPS sp_import_session sp_frame_forms sp_datagrid sp_support_forms)
+    DEPS sp_import_session sp_import_resultfile sp_frame_forms sp_datagrid sp_support_forms)
 endif()

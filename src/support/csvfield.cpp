@@ -37,6 +37,15 @@ void AppendQuoted(std::string& out, std::string_view text) {
   out += '"';
 }
 
+std::string QuotedRecord(const std::vector<std::string>& fields, char separator) {
+  std::string record;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) record += separator;
+    AppendQuoted(record, fields[i]);
+  }
+  return record;
+}
+
 void AppendEscaped(std::string& out, std::string_view text) {
   for (const char c : text) {
     if (const char* escape = EscapeOf(c)) out += escape;

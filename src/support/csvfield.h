@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sp {
 
@@ -16,6 +17,10 @@ void AppendQuoted(std::string& out, std::string_view text);
 void AppendEscaped(std::string& out, std::string_view text);
 // AppendEscaped and AppendQuoted in one pass.
 void AppendEscapedQuoted(std::string& out, std::string_view text);
+
+// The fields quoted (AppendQuoted) and divided by `separator`, without a line
+// end: one record of a CSV text for other programs (RFC 4180 quoting).
+std::string QuotedRecord(const std::vector<std::string>& fields, char separator);
 
 std::string Unescape(std::string_view text);
 void UnescapeInPlace(std::string& text);

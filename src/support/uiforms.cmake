@@ -1,5 +1,5 @@
 # The support windows: message and input box, window placement and positions,
-# busy cursor, program chooser, popup cell editor and symbol picker.
+# busy cursor, program chooser, popup cell editor, symbol picker and file dialogs.
 if(SHEETPULL_WITH_QT)
   sheetpull_windows_library(sp_support_forms
     SOURCES
@@ -12,5 +12,6 @@ if(SHEETPULL_WITH_QT)
       ui/textpopupmenu.cpp
       ui/celleditor.cpp
       ui/workprogress.cpp
+      ui/filedialog.cpp
     DEPS sp_support_ui sp_links sp_formlogic)
 endif()

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <fstream>
 
+#include "import/articlecatalog.h"
 #include "import/transfer.h"
 #include "import/workbook_fixture.h"
 #include "platform/filesys.h"
@@ -81,6 +82,9 @@ TEST_P(ArticleTableTest, FindsTheFirstExactMatchInTableOrder) {
       {TArticleField::ShortText, "Nagel", "4", 0},
       {TArticleField::ShortText, "D\xFC" "bel", "6", 3},
       {TArticleField::ShortText, "A-100", std::nullopt, 0},
+      {TArticleField::Id, "5b", "5b", 2},
+      {TArticleField::Id, "6", "6", 3},
+      {TArticleField::Id, "06", std::nullopt, 0},
   };
   for (int pass = 0; pass < 2; ++pass) {  // the statements and the map are reused
     for (const auto& c : cases) {
@@ -91,6 +95,27 @@ TEST_P(ArticleTableTest, FindsTheFirstExactMatchInTableOrder) {
       EXPECT_DOUBLE_EQ(found->Price, c.price) << c.text;
     }
   }
+}
+
+// Every article for the clerk's search, in table order; the search finds
+// every word typed in the number or the short description, any letter case.
+TEST_P(ArticleTableTest, ListsEveryArticleForTheSearch) {
+  TArticleTable table(folder_.Path());
+  const TArticleCatalog catalog(table.AllArticles());
+  ASSERT_EQ(catalog.Count(), 7u);
+  EXPECT_EQ(catalog.Article(5).ShortText, "D\xFC" "bel");  // rowid order
+  EXPECT_EQ(catalog.Article(3).Number, "");
+  const auto ids = [&](std::string_view query, size_t limit = 10) {
+    std::vector<std::string> found;
+    for (const size_t index : catalog.Search(query, limit)) found.push_back(catalog.Article(index).Id);
+    return found;
+  };
+  using TIds = std::vector<std::string>;
+  EXPECT_EQ(ids("a-100"), (TIds{"1", "2", "3"}));
+  EXPECT_EQ(ids("schraube 100"), (TIds{"1", "3"}));
+  EXPECT_EQ(ids("D\xDC" "BEL"), (TIds{"6"}));
+  EXPECT_EQ(ids("100schraube"), TIds{});  // no word across number and description
+  EXPECT_EQ(ids("  ", 2), (TIds{"1", "2"}));
 }
 
 TEST_P(ArticleTableTest, LeavesTheFileAloneAndTheHostWriting) {

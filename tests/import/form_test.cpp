@@ -3,6 +3,7 @@
 // proposed from the column headers, and "Übernehmen" (F3) on an order in a
 // real section.
 #include "import/ui/ffunction1.h"
+#include "import/ui/articlepicker.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "frame/orderlines.h"
 #include "hostlink/clientconnect.h"
 #include "hostlink/hostconnection.h"
+#include "import/importworkbook.h"
 #include "import/layoutrules.h"
 #include "import/rulegrid.h"
 #include "import/ruleproposal.h"
@@ -25,6 +27,7 @@
 #include "import/transfer.h"
 #include "platform/clock.h"
 #include "platform/dispatcher.h"
+#include "platform/filesys.h"
 #include "support/files.h"
 #include "support/settings.h"
 #include "support/text1252.h"
@@ -51,6 +54,7 @@ using sp::testing::TImportOrder;
 
 constexpr int32_t kHostWindow = 5;
 constexpr const char* kFormattedKey = "_DAZIRAZAORTDLL.Formatted";
+constexpr const char* kReadableNumbersKey = "_DAZIRAZAORTDLL.ReadableNumbers";
 
 // Three sheets "Übersicht" (40 x 256), "Preisänderung" (3 x 2), "Leer".
 std::string FixtureWorkbook() { return std::string(WORKBOOK_FIXTURES) + "/sheetjs_biff8.xls"; }
@@ -72,6 +76,7 @@ class ImportFormTest : public ::testing::Test {
     InstallDispatcher(&dispatcher_);
     // The option lives beside the test program; each test starts without it.
     WriteUserModeInteger(kFormattedKey, 0, ProgramFolder());
+    WriteUserModeInteger(kReadableNumbersKey, 0, ProgramFolder());
     form = std::make_unique<TFFunction1>(TModuleArguments{kHostWindow, 2, "/opt/module", -1});
     form->ImportSession().SetArticles(std::make_unique<TArticlesInMemory>());
     form->show();
@@ -108,13 +113,14 @@ class ImportFormTest : public ::testing::Test {
     order.ConnectPath = ExcludeBackslash(database_.Path());
     return order;
   }
-  // "Bezeichnung1" of each line the transfer wrote into the section.
-  std::vector<std::string> WrittenDescriptions(TMemTable& map) const {
+  // The field (by default "Bezeichnung1") of each line the transfer wrote
+  // into the section.
+  std::vector<std::string> WrittenDescriptions(TMemTable& map, const char* field = "Bezeichnung1") const {
     if (!map.Locate("Ident", "DATA")) return {};
     TMemoryStream data(map.FieldByName("ValueA").AsString());
-    const int description = form->DataGridOrder->Data().IndexOfField("Bezeichnung1");
+    const int column = form->DataGridOrder->Data().IndexOfField(field);
     std::vector<std::string> texts;
-    for (const TOrderLine& line : ReadOrderLines(data)) texts.push_back(line.Cells[description]);
+    for (const TOrderLine& line : ReadOrderLines(data)) texts.push_back(line.Cells[column]);
     return texts;
   }
   TDataGridData& Rules() { return form->DG->Data(); }
@@ -351,6 +357,65 @@ TEST_F(ImportFormTest, FormattedNumbersInPreviewAndTransfer) {
   EXPECT_EQ(WrittenDescriptions(map), (std::vector<std::string>{"00471", "1.234,50"}));
 }
 
+// Runs `action`; a modal window that shows meanwhile is closed (answering a
+// question with no) and counted.
+int ModalsDuring(const std::function<void()>& action) {
+  int modals = 0;
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [&modals] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      ++modals;
+      modal->close();
+    }
+  });
+  guard.start(10);
+  action();
+  guard.stop();
+  return modals;
+}
+
+// Prices the host cannot read: F3 asks once and "Nein" writes nothing.
+// "Zahlen lesbar machen" (off at first, beside "Zahlen wie formatiert", kept
+// in the user settings) writes them in the regional form without a question.
+TEST_F(ImportFormTest, NumbersTheHostCannotReadAreAskedAboutOrMadeReadable) {
+  EXPECT_EQ(form->cbNumbers->text(), Q("Zahlen lesbar machen"));
+  EXPECT_EQ(form->cbNumbers->parentWidget(), form->TabSheet2);
+  ASSERT_FALSE(form->cbNumbers->isChecked());
+  Receive(Order());
+  const std::string csv = documents_ / "Preise.csv";
+  ASSERT_EQ(ReplaceFileContent(csv, "Bezeichnung;Preis\r\nSchraube;12.50\r\nMutter;1,234.50\r\n"), 0);
+  OpenThroughDialog(csv);
+  SetRule("sheet", 1, "Preise");
+  SetRule("za", 1, "2");
+  SetRule("ze", 1, "3");
+  SetRule("colbz1", 1, "A");
+  SetRule("coleb", 1, "B");
+
+  std::string asked;
+  WhenModalShown([&asked](QWidget* modal) {
+    auto* box = qobject_cast<TFSB_BOX*>(modal);
+    ASSERT_NE(box, nullptr);
+    asked = box->TextLabel->HTMLText();
+    QTest::mouseClick(box->FB_ICANCEL, Qt::LeftButton);
+  });
+  form->DG->setFocus();
+  QTest::keyClick(form->DG, Qt::Key_F3);
+  EXPECT_EQ(asked, Ansi("2 Positionen haben Werte, die keine Zahlen sind. Trotzdem übernehmen?"));
+  TMemTable untouched = section.Read();
+  EXPECT_EQ(MapValue(untouched, "ACTION", "ValueB"), "(absent)");
+  EXPECT_TRUE(form->isVisible());
+
+  form->PageControl2->setCurrentWidget(form->TabSheet2);
+  ASSERT_TRUE(form->cbNumbers->isVisible());
+  QTest::mouseClick(form->cbNumbers, Qt::LeftButton, {}, QPoint(6, form->cbNumbers->height() / 2));
+  ASSERT_TRUE(form->cbNumbers->isChecked());
+  EXPECT_EQ(ReadUserModeInteger(kReadableNumbersKey, 0, ProgramFolder()), 1);
+  form->DG->setFocus();
+  EXPECT_EQ(ModalsDuring([this] { QTest::keyClick(form->DG, Qt::Key_F3); }), 0);
+  TMemTable map = section.Read();
+  EXPECT_EQ(WrittenDescriptions(map, "Einzelbetrag"), (std::vector<std::string>{"12,50", "1234,50"}));
+}
+
 // Switched off again, the preview shows the plain texts once more.
 TEST_F(ImportFormTest, FormattedOffRestoresThePlainTexts) {
   Receive(Order());
@@ -509,6 +574,121 @@ TEST_F(ImportFormTest, F5ShowsTheResultAndWritesNothing) {
   EXPECT_EQ(form->TabSheet3->Lines->model()->rowCount(), 2);
 }
 
+// A line whose article was not found is given its article in the search of
+// the tab "Ergebnis": the check runs again and shows it found through the
+// pairing, and "Übernehmen" writes its ID. The pairing can go again.
+TEST_F(ImportFormTest, ALineNotFoundIsGivenItsArticle) {
+  Receive(Order());
+  auto articles = std::make_unique<TArticlesInMemory>();
+  for (int i = 0; i < 1000; ++i)
+    articles->List.push_back({std::to_string(5000 + i), "N-" + std::to_string(i), "Artikel " + std::to_string(i)});
+  articles->List.push_back({"4712", "OEL-1", Ansi("Speiseöl 1 l")});
+  articles->ById["4712"] = TArticle{"4712", 3.5};
+  form->ImportSession().SetArticles(std::move(articles));
+  OpenThroughDialog(FixtureWorkbook());
+  SetRule("sheet", 1, Ansi("Preisänderung"));
+  SetRule("za", 1, "1");
+  SetRule("ze", 1, "3");
+  SetRule("colbz1", 1, "B");
+  QTest::keyClick(form.get(), Qt::Key_F5);
+  TResultPage& page = *form->TabSheet3;
+  EXPECT_FALSE(page.PairLine->isEnabled());
+  page.Lines->selectRow(2);  // "Öl\tund Essig", not found
+  ASSERT_TRUE(page.PairLine->isEnabled());
+
+  int listed = -1, matching = -1;
+  WhenModalShown([&](QWidget* modal) {
+    auto* picker = dynamic_cast<TArticlePicker*>(modal);
+    ASSERT_NE(picker, nullptr);
+    listed = picker->Articles->model()->rowCount();
+    picker->Query->setText(Q("speiseÖL 1"));
+    matching = picker->Articles->model()->rowCount();
+    QTest::mouseClick(picker->Pick, Qt::LeftButton);
+  });
+  QTest::mouseClick(page.PairLine, Qt::LeftButton);
+  EXPECT_EQ(listed, static_cast<int>(kShownArticles));
+  EXPECT_EQ(matching, 1);
+  EXPECT_EQ(TableRows(*page.Lines->model())[2], "*|4712||||\xD6l\tund Essig|||19,00|3,5||");
+  EXPECT_EQ(TableRows(*page.Report->model())[2],
+            "1|Preis\xE4nderung|3|\xFC" "bernommen als Zeile 3|Artikel gefunden \xFC" "ber Zuordnung");
+
+  // Removed again, the line is not found; paired once more, "Übernehmen"
+  // writes its ID.
+  page.Lines->selectRow(2);
+  QTest::mouseClick(page.UnpairLine, Qt::LeftButton);
+  EXPECT_EQ(TableRows(*page.Lines->model())[2].substr(0, 2), "||");
+  page.Lines->selectRow(2);
+  WhenModalShown([](QWidget* modal) {
+    auto* picker = dynamic_cast<TArticlePicker*>(modal);
+    ASSERT_NE(picker, nullptr);
+    picker->Query->setText(QStringLiteral("OEL-1"));
+    QTest::keyClick(picker->Query, Qt::Key_Return);
+  });
+  QTest::mouseClick(page.PairLine, Qt::LeftButton);
+  QTest::keyClick(form.get(), Qt::Key_F3);
+  TMemTable map = section.Read();
+  EXPECT_EQ(WrittenDescriptions(map, "ID_Artikel"), (std::vector<std::string>{"", "", "4712"}));
+}
+
+// "Bericht speichern" on the tab "Ergebnis": a German save dialog; a name
+// without extension takes the chosen type's. The rows with findings are
+// filled on the tab as in the saved workbook.
+TEST_F(ImportFormTest, TheReportIsSavedAsCsvOrXlsx) {
+  Receive(Order());
+  auto articles = std::make_unique<TArticlesInMemory>();
+  articles->ByShortText[Ansi("Äpfel")] = TArticle{"4711", 2.5};
+  form->ImportSession().SetArticles(std::move(articles));
+  OpenThroughDialog(FixtureWorkbook());
+  SetRule("sheet", 1, Ansi("Preisänderung"));
+  SetRule("za", 1, "1");
+  SetRule("ze", 1, "3");
+  SetRule("colbz1", 1, "B");
+  TResultPage& page = *form->TabSheet3;
+  EXPECT_FALSE(page.SaveReport->isEnabled());
+  QTest::keyClick(form.get(), Qt::Key_F5);
+  ASSERT_TRUE(page.SaveReport->isEnabled());
+  EXPECT_EQ(page.SaveReport->text(), Q("Bericht speichern"));
+  const auto fill = [](QTableView* view, int row) {
+    return view->model()->index(row, 1).data(Qt::BackgroundRole).value<QBrush>().color();
+  };
+  EXPECT_EQ(fill(page.Report, 0), QColor(0xFF, 0xC7, 0xCE));  // "Artikel nicht gefunden"
+  EXPECT_FALSE(page.Report->model()->index(1, 1).data(Qt::BackgroundRole).isValid());
+  EXPECT_EQ(fill(page.Lines, 2), QColor(0xFF, 0xC7, 0xCE));
+
+  const struct {
+    int type;  // 0 CSV, 1 .xlsx
+    const char* typed;
+    const char* saved;
+  } cases[] = {{1, "Bericht", "Bericht.xlsx"}, {0, "Liste", "Liste.csv"}};
+  for (const auto& c : cases) {
+    QString title, accept;
+    WhenModalShown([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      title = dialog->windowTitle();
+      accept = dialog->labelText(QFileDialog::Accept);
+      dialog->selectNameFilter(dialog->nameFilters().at(c.type));
+      auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->setText(QString::fromStdString(documents_ / c.typed));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QTest::mouseClick(page.SaveReport, Qt::LeftButton);
+    EXPECT_EQ(title, Q("Bericht speichern"));
+    EXPECT_EQ(accept, Q("Speichern"));
+    EXPECT_TRUE(FileExistsSafe(documents_ / c.saved)) << c.saved;
+  }
+  std::string csv;
+  ASSERT_EQ(ReadWholeFile(documents_ / "Liste.csv", csv), 0);
+  EXPECT_EQ(csv.rfind("\xEF\xBB\xBF\"Zeilen: 3,", 0), 0u);
+  EXPECT_NE(csv.find("\"1\";\"Preis\xC3\xA4nderung\";\"1\";"), std::string::npos);
+  TImportWorkbook saved;
+  saved.Open(documents_ / "Bericht.xlsx");
+  ASSERT_EQ(saved.Texts().SheetCount(), 2);
+  EXPECT_EQ(saved.Texts().Caption(0), "Bericht");
+  EXPECT_EQ(saved.Texts().CellText(1, 5, 2), Ansi("Äpfel"));
+}
+
 // Without a workbook the lines are empty and the report says what keeps the
 // rules from running; a refused transfer shows its error and leaves the
 // last result and the current tab as they were.
@@ -648,23 +828,6 @@ TEST_F(ImportFormTest, RuleRangesAreTintedInThePreview) {
   OpenThroughDialog(FixtureWorkbook());
   EXPECT_FALSE(form->SheetGrid(0)->CellTint(4, 2));
   EXPECT_TRUE(form->RuleLegend->isHidden());
-}
-
-// Runs `action`; a modal window that shows meanwhile is closed (answering a
-// question with no) and counted.
-int ModalsDuring(const std::function<void()>& action) {
-  int modals = 0;
-  QTimer guard;
-  QObject::connect(&guard, &QTimer::timeout, [&modals] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      ++modals;
-      modal->close();
-    }
-  });
-  guard.start(10);
-  action();
-  guard.stop();
-  return modals;
 }
 
 // A workbook with nothing stored for it opens with the rules proposed from

@@ -362,6 +362,81 @@ TEST_F(ImportSessionTest, RulesOfACsvLayoutWorkOnTheNextFileOfAnotherName) {
   EXPECT_EQ(lines[0].Bezeichnung1, "Scheibe");
 }
 
+// Values the host cannot read as numbers are asked about once before
+// anything is written; "no" writes nothing. With readable numbers what is
+// certain is converted, and only what stays unreadable is asked about.
+TEST_F(ImportSessionTest, LinesWithNonNumbersAreAskedAboutOnce) {
+  PrepareTransfer();
+  const std::string csv = workbooks_ / "Preise.csv";
+  ASSERT_EQ(ReplaceFileContent(csv, "Bezeichnung;Menge;Preis\r\nSchraube;ca. 5;12.50\r\nMutter;2 Stk;1,234.50\r\n"
+                                    "Scheibe;3;7.25\r\n"),
+            0);
+  session.WorkbookFileName = csv;
+  session.OpenWorkbook();
+  SetRule(rcSheet, "Preise");
+  SetRule(rcFromRow, "2");
+  SetRule(rcToRow, "4");
+  SetRule(rcDescription1, "A");
+  SetRule(rcStock, "B");
+  SetRule(rcPrice, "C");
+  // The field of every line the map holds.
+  const auto written = [this](const char* field) {
+    std::vector<std::string> cells;
+    TMemTable map = section.Read();
+    if (!map.Locate("Ident", "DATA")) return cells;
+    TMemoryStream data(map.FieldByName("ValueA").AsString());
+    for (const TOrderLine& line : ReadOrderLines(data)) cells.push_back(line.Cells[orderLines.IndexOfField(field)]);
+    return cells;
+  };
+
+  importView.Answer = false;
+  EXPECT_FALSE(session.SaveOrder());
+  EXPECT_EQ(importView.Questions,
+            std::vector<std::string>{Ansi("3 Positionen haben Werte, die keine Zahlen sind. Trotzdem übernehmen?")});
+  EXPECT_TRUE(written("Stueck").empty());
+  EXPECT_FALSE(FileExistsSafe(StoreFileName(order.ConnectPath)));
+
+  session.SetReadableNumbers(true);
+  importView.Questions.clear();
+  EXPECT_FALSE(session.SaveOrder());
+  EXPECT_EQ(importView.Questions,
+            std::vector<std::string>{Ansi("1 Position hat Werte, die keine Zahlen sind. Trotzdem übernehmen?")});
+
+  importView.Answer = true;
+  ASSERT_TRUE(session.SaveOrder());
+  EXPECT_EQ(written("Stueck"), (std::vector<std::string>{"ca. 5", "2", "3"}));
+  EXPECT_EQ(written("Einzelbetrag"), (std::vector<std::string>{"12,50", "1234,50", "7,25"}));
+}
+
+// A line whose article was not found, paired with an article, is found by
+// the pairing from then on, in "Prüfen" and in "Übernehmen"; unpaired, it
+// is not found again.
+TEST_F(ImportSessionTest, APairedArticleIsFoundTheNextTime) {
+  PrepareTransfer();
+  auto articles = std::make_unique<TArticlesInMemory>();
+  articles->ById["4712"] = TArticle{"4712", 3.5};
+  session.SetArticles(std::move(articles));
+  ASSERT_TRUE(session.PairArticle("False", "4712"));
+  EXPECT_TRUE(FileExistsSafe(StoreFolder(order.ConnectPath) + "Zuordnung.txt"));
+
+  TTransferReport report;
+  TDXFDataStack lines = session.CheckRules(report);
+  ASSERT_EQ(lines.Count(), 3u);
+  EXPECT_EQ(lines[1].ID_Artikel, "4712");
+  EXPECT_EQ(lines[1].Einzelbetrag, "3,5");
+  std::vector<std::string> found;
+  for (const TReportEntry& entry : report.Entries)
+    if (entry.Reason == TReportReason::Transferred) found.push_back(ArticleText(entry.Article));
+  EXPECT_EQ(found, (std::vector<std::string>{"Artikel nicht gefunden", Ansi("Artikel gefunden über Zuordnung"),
+                                             "Artikel nicht gefunden"}));
+  ASSERT_TRUE(session.SaveOrder());
+  EXPECT_EQ(orderLines.Cell(orderLines.IndexOfField("ID_Artikel"), 2), "4712");
+
+  ASSERT_TRUE(session.UnpairArticle("False"));
+  EXPECT_FALSE(session.UnpairArticle("False"));
+  EXPECT_EQ(session.CheckRules(report)[1].ID_Artikel, "");
+}
+
 // A writer holding the article database locked past the busy timeout is no
 // missing article: "Übernehmen" stops with the error instead of writing
 // lines whose articles went missing, the map stays as it was, and once the

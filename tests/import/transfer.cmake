@@ -9,6 +9,12 @@ sheetpull_test(import_transfer_tests
     sourceitems_test.cpp
     rulegrid_test.cpp
     transfer_test.cpp
+    numbers_test.cpp
     rulemarks_test.cpp
   DEPS sp_import_workbook_fixture)
 sheetpull_fuzz_target(evaluate_source_fuzz DEPS sp_import_workbook_fixture)
+sheetpull_fuzz_target(number_text_fuzz DEPS sp_import_transfer)
+
+sheetpull_test(import_resultfile_tests
+  SOURCES resultfile_test.cpp
+  DEPS sp_import_resultfile sp_workbook)

@@ -31,7 +31,10 @@ class TFakeArticles : public IArticleLookup {
     asked.emplace_back(field, text);
     if (fail) throw Exception("lookup failed");
     for (const TRecord& r : records) {
-      if ((field == TArticleField::ArticleNumber ? r.artn : r.bzk) == text) return r.article;
+      const std::string& value = field == TArticleField::ArticleNumber ? r.artn
+                                 : field == TArticleField::ShortText   ? r.bzk
+                                                                       : r.article.Id;
+      if (value == text) return r.article;
     }
     return std::nullopt;
   }
@@ -192,6 +195,28 @@ TEST_F(TransferTest, APriceFromTheSheetStays) {
   EXPECT_EQ(lines[0].Marker, "*");
   EXPECT_EQ(lines[0].ID_Artikel, "20");
   EXPECT_EQ(lines[0].Einzelbetrag, "2,50");
+}
+
+// A remembered pairing of the article number, or of the description when
+// there is none, wins over both; one whose article is gone falls back.
+TEST_F(TransferTest, APairingWinsOverTheArticleNumber) {
+  const std::unordered_map<std::string, std::string> pairings = {
+      {"A-100", "18"}, {"X-999", "gone"}, {"Kabel", "17"}, {"Mutter", "17"}};
+  TTransferOptions options;
+  options.Pairings = &pairings;
+  TTransferReport report;
+  const TDXFDataStack lines =
+      BuildOrderLines({FullRule("2", "3"), FullRule("5", "5")}, texts_, articles_, 19, nullptr, &report, options);
+  ASSERT_EQ(lines.Count(), 3u);
+  EXPECT_EQ(lines[0].ID_Artikel, "18");
+  EXPECT_EQ(lines[0].Einzelbetrag, "12,5");
+  EXPECT_EQ(lines[1].ID_Artikel, "");  // paired by its number, whose article is gone
+  EXPECT_EQ(lines[2].ID_Artikel, "17");
+  std::vector<std::string> found;
+  for (const TReportEntry& entry : report.Entries) found.push_back(ArticleText(entry.Article));
+  EXPECT_EQ(found, (std::vector<std::string>{"Artikel gefunden \xFC" "ber Zuordnung", "Artikel nicht gefunden",
+                                             "Artikel gefunden \xFC" "ber Zuordnung"}));
+  EXPECT_EQ(report.ArticlesFound, 2u);
 }
 
 TEST_F(TransferTest, AFailingLookupKeepsTheLineWithoutArticle) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "datamap/memtable.h"
 #include "datamap/ordermap.h"
@@ -50,14 +51,21 @@ inline std::string MapValue(TMemTable& map, const std::string& key, const std::s
   return map.Locate("Ident", key) ? map.FieldByName(field).AsString() : "(absent)";
 }
 
-// Articles by article number and by short description.
+// Articles by article number, by short description and by ID, and the list
+// the clerk's search reads.
 class TArticlesInMemory : public IArticleLookup {
  public:
   std::map<std::string, TArticle> ByNumber;
   std::map<std::string, TArticle> ByShortText;
+  std::map<std::string, TArticle> ById;
+  std::vector<TArticleEntry> List;
+
+  std::vector<TArticleEntry> AllArticles() override { return List; }
 
   std::optional<TArticle> Find(TArticleField field, std::string_view text) override {
-    const auto& table = field == TArticleField::ArticleNumber ? ByNumber : ByShortText;
+    const auto& table = field == TArticleField::ArticleNumber ? ByNumber
+                        : field == TArticleField::ShortText   ? ByShortText
+                                                              : ById;
     const auto found = table.find(std::string(text));
     if (found == table.end()) return std::nullopt;
     return found->second;

@@ -50,7 +50,8 @@ import json, sys
 d = json.load(open(sys.argv[1], encoding="utf-8"))
 assert d["workbook"].endswith("Angebot_Weber.xls") and len(d["layout"]) == 32, d["layout"]
 lines = d["lines"]
-assert len(lines) == 10 and d["summary"] == {"lines": 10, "articlesFound": 7, "articlesNotFound": 3, "rowsIgnored": 2}
+assert len(lines) == 10 and d["summary"] == {"lines": 10, "articlesFound": 7, "articlesNotFound": 3, "rowsIgnored": 2,
+                                            "linesWithNonNumbers": 0, "numbersConverted": 0}, d["summary"]
 assert lines[2]["Bezeichnung1"] == "Gewindestange M10" and lines[2]["SecondField"] == "in Längen zu 1 m geliefert"
 assert lines[0]["ID_Artikel"] == "1001" and all(l["Steuer"] == "07,50" for l in lines)
 assert d["report"][11] == {"rule": 1, "sheet": "Angebot", "rows": "17", "reason": "ignoriert: Wort «Summe»", "article": ""}
@@ -82,6 +83,49 @@ assert d["workbook"] == sys.argv[2], d["workbook"]
 assert [(l["TColumn-1"], l["Artikelnummer"], l["ID_Artikel"]) for l in d["lines"]] == [("*", "SB-84", "1002"), ("", "XX-1", "")]
 assert [r["article"] for r in d["report"]] == ["Artikel gefunden über Artikelnummer", "Artikel nicht gefunden"]
 PY
+
+# A pairing set with rulesstore beside the store finds the article the
+# lookup did not; removed, the article is not found again.
+"$rulesstore" "$work/liste.txt" "$odd/liste.csv" --pair "XX-1=1001" >/dev/null || fail "rulesstore --pair"
+[ "$("$rulesstore" "$work/liste.txt" "$odd/liste.csv" --pairs | tail -n +2)" = "XX-1=1001" ] || fail "rulesstore --pairs"
+run --apply "$odd/liste.csv" --articles "$db" --rules "$work/liste.txt" --json
+python3 - "$out" <<'PY' || fail "pairing: content"
+import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+assert [(l["TColumn-1"], l["ID_Artikel"]) for l in d["lines"]] == [("*", "1002"), ("*", "1001")], d["lines"]
+assert [r["article"] for r in d["report"]] == ["Artikel gefunden über Artikelnummer", "Artikel gefunden über Zuordnung"]
+PY
+"$rulesstore" "$work/liste.txt" "$odd/liste.csv" --unpair "XX-1" >/dev/null || fail "rulesstore --unpair"
+"$rulesstore" "$work/liste.txt" "$odd/liste.csv" --unpair "XX-1" >/dev/null 2>&1 && fail "rulesstore --unpair twice"
+run --apply "$odd/liste.csv" --articles "$db" --rules "$work/liste.txt"
+grep -q 'Artikel nicht gefunden' "$out" || fail "unpaired: still found"
+
+# Quantities and prices the host cannot read as numbers are reported; with
+# --numbers what is certain goes in the regional form.
+printf 'Bezeichnung;Menge;Preis\r\nSchraube;ca. 5;12.50\r\nMutter;2 Stk;1,234.50\r\nScheibe;3;7 EUR\r\n' >"$work/preise.csv"
+printf 'sheet | za | ze | colbz1 | colstock | coleb\npreise | 2 | 4 | A | B | C\n' >"$work/preise.rules"
+"$rulesstore" "$work/preise.txt" "$work/preise.csv" --set "$work/preise.rules" >/dev/null || fail "rulesstore --set preise"
+for numbers in plain --numbers; do
+  run --apply "$work/preise.csv" --articles "$db" --rules "$work/preise.txt" --json $([ "$numbers" = plain ] || echo --numbers)
+  expect_status "numbers $numbers" 0
+  python3 - "$out" "$numbers" <<'PY' || fail "numbers $numbers: content"
+import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+on = sys.argv[2] == "--numbers"
+found = [(r["rows"], r["field"], r["value"], r["converted"]) for r in d["report"] if "field" in r]
+assert found == [("2", "Menge", "ca. 5", ""), ("2", "Preis", "12.50", "12,50" if on else ""),
+                 ("3", "Menge", "2 Stk", "2" if on else ""), ("3", "Preis", "1,234.50", "1234,50" if on else ""),
+                 ("4", "Preis", "7 EUR", "7" if on else "")], found
+assert [(l["Stueck"], l["Einzelbetrag"]) for l in d["lines"]] == (
+    [("ca. 5", "12,50"), ("2", "1234,50"), ("3", "7")] if on else [("ca. 5", "12.50"), ("2 Stk", "1,234.50"), ("3", "7 EUR")])
+assert d["summary"]["linesWithNonNumbers"] == (1 if on else 3) and d["summary"]["numbersConverted"] == (4 if on else 0)
+PY
+done
+run --apply "$work/preise.csv" --articles "$db" --rules "$work/preise.txt" --numbers
+grep -q '| Menge «ca. 5» ist keine Zahl ' "$out" && grep -q 'Preis «12.50» ist im Format mit Dezimalpunkt, übernommen als «12,50»' "$out" &&
+  grep -qx 'Zeilen: 3, .*, Zeilen mit Werten, die keine Zahlen sind: 1, Zahlen umgewandelt: 4' "$out" || fail "numbers: text form"
+run --apply "$work/preise.csv" --articles "$db" --rules "$work/preise.txt" --csv
+grep -q 'Preis «1,234.50» ist im Format mit Dezimalpunkt und hat Tausendertrennzeichen' "$err" || fail "numbers: csv report"
 
 # A layout without stored rules names its sheets.
 run --apply "$samples/Angebot.xls" --articles "$db"
@@ -164,11 +208,13 @@ done <<CASES
 1|tax out of range|--apply "$weber" --articles "$db" --tax 101
 1|json and csv|--apply "$weber" --articles "$db" --json --csv
 1|option twice|--apply "$weber" --articles "$db" --articles "$db"
+1|numbers twice|--apply "$weber" --articles "$db" --numbers --numbers
 CASES
 
 run --help
 expect_status help 0
-grep -q '^  4  no rules are stored' "$out" && grep -q '^  6  the stored rules no longer fit' "$out" ||
+grep -q '^  4  no rules are stored' "$out" && grep -q '^  6  the stored rules no longer fit' "$out" &&
+  grep -q '^  --numbers ' "$out" ||
   fail "help: exit statuses missing"
 
 [ "$(snapshot)" = "$before" ] || fail "a run changed the database, program or current folder"

@@ -20,10 +20,12 @@
 #include "import/rulemarks.h"
 #include "import/ruleproposal.h"
 #include "import/transfer.h"
+#include "import/ui/articlepicker.h"
 #include "support/files.h"
 #include "support/settings.h"
 #include "support/text1252.h"
 #include "support/ui/celleditor.h"
+#include "support/ui/filedialog.h"
 #include "support/ui/formplacement.h"
 #include "support/ui/messagebox.h"
 #include "support/ui/qtext.h"
@@ -45,6 +47,7 @@ constexpr int kBottomPanelHeight = 34;
 
 constexpr const char* kInitialDirKey = "_DAZIRAZAORTDLL.InitialDir";
 constexpr const char* kFormattedKey = "_DAZIRAZAORTDLL.Formatted";
+constexpr const char* kReadableNumbersKey = "_DAZIRAZAORTDLL.ReadableNumbers";
 constexpr const char* kPositionsName = "_DAZIRAZAORTDLL";
 
 constexpr const char* kIntroText = "Diese Funktion importiert Auftrags-Daten<BR>aus Excel-Dateien.     ";
@@ -61,6 +64,8 @@ constexpr const char* kLinkPrompt = "<br>Hinterlegte <b>Datei</b> wählen:";
 constexpr const char* kReplaceRulesQuestion =
     "Die vorhandenen Regeln durch einen Vorschlag aus den Spaltenköpfen ersetzen?";
 constexpr const char* kNoWorkbookOpen = "Öffnen Sie vorher eine Excel-Datei.";
+constexpr const char* kPairingNotSaved = "Die Zuordnung konnte nicht gespeichert werden.";
+constexpr const char* kNothingPaired = "Für diese Position ist keine Zuordnung gespeichert.";
 
 QString Text(const char* utf8) { return ToQString(Ansi(utf8)); }
 
@@ -251,10 +256,20 @@ void TFFunction1::BuildLayout() {
   cbFormatted->setObjectName(QStringLiteral("cbFormatted"));
   cbFormatted->setChecked(ReadUserModeInteger(kFormattedKey, 0, ProgramFolder()) != 0);
   ImportSession().Workbook().SetFormatted(cbFormatted->isChecked());
+  cbNumbers = new QCheckBox(Text("Zahlen lesbar machen"), TabSheet2);
+  cbNumbers->setObjectName(QStringLiteral("cbNumbers"));
+  cbNumbers->setToolTip(Text("Menge, Preis und Rabatt im Zahlenformat des Systems übernehmen, wo ihre Bedeutung "
+                             "eindeutig ist (Dezimalpunkt, Tausendertrennzeichen, Währung, Einheit)"));
+  cbNumbers->setChecked(ReadUserModeInteger(kReadableNumbersKey, 0, ProgramFolder()) != 0);
+  ImportSession().SetReadableNumbers(cbNumbers->isChecked());
   DG = new TDataGrid(TabSheet2);
   DG->setObjectName(QStringLiteral("DG"));
+  auto* options = new QHBoxLayout;
+  options->addWidget(cbFormatted);
+  options->addWidget(cbNumbers);
+  options->addStretch(1);
   rules->addWidget(HTMLabel3);
-  rules->addWidget(cbFormatted);
+  rules->addLayout(options);
   rules->addWidget(DG, 1);
   PageControl2->addTab(TabSheet2, Text("Datenübernahme"));
   PageControl2->setCurrentWidget(TabSheet2);
@@ -291,11 +306,8 @@ void TFFunction1::BuildLayout() {
   bottom->addWidget(SizeGrip, 0, Qt::AlignBottom | Qt::AlignRight);
   layout->addWidget(PanelBottom);
 
-  Dialog = new QFileDialog(this);
+  Dialog = NewFileDialog(this, QFileDialog::AcceptOpen, Text("Öffnen"));
   Dialog->setObjectName(QStringLiteral("Dialog"));
-  Dialog->setOption(QFileDialog::DontUseNativeDialog);
-  Dialog->setAcceptMode(QFileDialog::AcceptOpen);
-  Dialog->setFileMode(QFileDialog::ExistingFile);
   // Qt's own dialog compares name filters without regard to letter case, so
   // "Liste.xls" shows as well as "LISTE.XLS".
   Dialog->setNameFilters({QStringLiteral("Tabellen (*.xls *.xlsx *.xlsm *.ods *.csv)"), QStringLiteral("Excel (*.XLS)")});
@@ -310,6 +322,7 @@ void TFFunction1::BuildLayout() {
   connect(fpropose, &QPushButton::clicked, this, &TFFunction1::fproposeClick);
   connect(fca_abort, &QPushButton::clicked, this, &TFFunction1::fca_abortClick);
   connect(cbFormatted, &QCheckBox::toggled, this, &TFFunction1::cbFormattedToggled);
+  connect(cbNumbers, &QCheckBox::toggled, this, &TFFunction1::cbNumbersToggled);
   HTMLabel3->OnAnchorClick = [this](const std::string& target) { HTMLabel3AnchorClick(target); };
 }
 
@@ -319,6 +332,8 @@ void TFFunction1::BuildResultTab() {
   TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
   TabSheet3->hide();
   TabSheet3->OnSourceRows = [this](const TReportEntry& entry) { ShowSourceCell(entry); };
+  TabSheet3->OnPairLine = [this](const TDataLineStack& line) { PairResultLine(line); };
+  TabSheet3->OnUnpairLine = [this](const TDataLineStack& line) { UnpairResultLine(line); };
 }
 
 void TFFunction1::WireRuleGrid() {
@@ -484,6 +499,37 @@ void TFFunction1::ShowSourceCell(const TReportEntry& entry) {
   grid->ShowCell(entry.FirstRow - 1, std::max(entry.Column, 0));
 }
 
+void TFFunction1::PairResultLine(const TDataLineStack& line) {
+  const std::string text = PairingText(line);
+  if (text.empty()) return;
+  TImportSession& session = ImportSession();
+  try {
+    TArticlePicker picker(session.ArticleCatalog(), Ansi("Position: ") + text, {}, this);
+    if (picker.exec() != QDialog::Accepted || !picker.PickedId()) return;
+    if (!session.PairArticle(text, *picker.PickedId())) {
+      ShowMessageBox(Ansi(kPairingNotSaved));
+      return;
+    }
+  } catch (const std::exception& error) {
+    ShowMessageBox(error.what());
+    return;
+  }
+  fcheckClick();
+}
+
+void TFFunction1::UnpairResultLine(const TDataLineStack& line) {
+  try {
+    if (!ImportSession().UnpairArticle(PairingText(line))) {
+      ShowMessageBox(Ansi(kNothingPaired));
+      return;
+    }
+  } catch (const std::exception& error) {
+    ShowMessageBox(error.what());
+    return;
+  }
+  fcheckClick();
+}
+
 // ---- the workbook --------------------------------------------------------------
 
 void TFFunction1::OpenWorkbook() {
@@ -514,6 +560,11 @@ void TFFunction1::cbFormattedToggled(bool on) {
   TImportWorkbook& workbook = ImportSession().Workbook();
   workbook.SetFormatted(on);
   if (workbook.IsOpen()) ShowSheetPreviews();
+}
+
+void TFFunction1::cbNumbersToggled(bool on) {
+  WriteUserModeInteger(kReadableNumbersKey, on ? 1 : 0, ProgramFolder());
+  ImportSession().SetReadableNumbers(on);
 }
 
 void TFFunction1::UpdateRuleMarks() {

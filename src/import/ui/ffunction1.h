@@ -11,6 +11,12 @@
 // whenever a rule cell changes and when a workbook opens; the legend above
 // the sheet tabs names the rules in their colours.
 //
+// On the tab "Ergebnis" a line can be given its article ("Artikel
+// zuordnen": the article search, TArticlePicker) or lose the pairing it had
+// ("Zuordnung entfernen"); the pairing is kept for the workbook's layout
+// beside the rules store at once, and the check runs again so the line shows
+// as found.
+//
 // "Vorschlagen" (F6) replaces the rules with those proposed from the open
 // workbook's column headers, asking first when the grid holds rules; a line
 // below the rule grid's help text says where the rules came from (stored,
@@ -19,7 +25,10 @@
 //
 // "Zahlen wie formatiert" (cbFormatted, kept in the user settings) shows the
 // previews and hands the transfer the numbers as their cells' formats show
-// them; toggling it re-makes the previews of the open workbook.
+// them; toggling it re-makes the previews of the open workbook. Beside it
+// "Zahlen lesbar machen" (cbNumbers, kept in the user settings, off unless
+// set) has the transfer write quantities, prices and discounts in the
+// regional number form where their meaning is certain.
 //
 // Opening a workbook and the transfer show their progress in the bottom
 // panel once they take longer than half a second (support/ui/workprogress.h).
@@ -76,6 +85,7 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   QWidget* TabSheet2;  // "Datenübernahme"
   TSBHTM* HTMLabel3;
   QCheckBox* cbFormatted;  // "Zahlen wie formatiert"
+  QCheckBox* cbNumbers;    // "Zahlen lesbar machen"
   TDataGrid* DG;
   TResultPage* TabSheet3;  // "Ergebnis"
   QWidget* PanelBottom;
@@ -97,6 +107,7 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   void fca_abortClick();
   void HTMLabel3AnchorClick(const std::string& target);
   void cbFormattedToggled(bool on);
+  void cbNumbersToggled(bool on);
   // The marked range of a sheet grid becomes Marked.
   void RememberMarkedRange(TSheetGrid& grid);
   // The sheet grid on the tab at `index` of PageControl1, or nullptr.
@@ -106,6 +117,9 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   // The source cell of a report entry about rows: its sheet's tab, the cell
   // made current.
   void ShowSourceCell(const TReportEntry& entry);
+  // "Artikel zuordnen" and "Zuordnung entfernen" for a line of the result.
+  void PairResultLine(const TDataLineStack& line);
+  void UnpairResultLine(const TDataLineStack& line);
 
   // TImportView.
   TDataGridData& RuleGrid() override { return DG->Data(); }

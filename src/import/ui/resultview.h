@@ -1,17 +1,26 @@
 // The "Ergebnis" tab of the import form: what "Prüfen" found. Beside each
 // other (a splitter) the order lines the transfer would write and its
 // report, one row per entry (rule, sheet, rows, reason, article); above
-// them the report's summary.
+// them the report's summary and "Bericht speichern". Rows with a finding
+// are filled as the saved .xlsx fills them (light red: a problem, light
+// yellow: a note; import/resulttables.h).
 //
 // Both tables are models over the result they were given, which the page
 // owns (the sheet captions are copied), so 65,000 lines show at once and a
 // workbook opened later leaves them valid. A double-click on a report row
 // about source rows in a sheet raises OnSourceRows with its entry.
+// "Artikel zuordnen" and "Zuordnung entfernen", enabled while a line is
+// selected, raise OnPairLine and OnUnpairLine with it.
+// "Bericht speichern" asks for a file in a German save dialog (SaveDialog)
+// and writes the result as CSV or .xlsx by the type chosen
+// (import/resultfile.h); a failure is shown in the message box.
 // GUI thread only.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QFileDialog>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableView>
 #include <QWidget>
 #include <functional>
@@ -19,6 +28,7 @@
 #include <vector>
 
 #include "import/linestack.h"
+#include "import/resulttables.h"
 #include "import/transferreport.h"
 
 namespace sp {
@@ -26,7 +36,9 @@ namespace sp {
 class TOrderLinesTableModel : public QAbstractTableModel {
  public:
   explicit TOrderLinesTableModel(QObject* parent) : QAbstractTableModel(parent) {}
-  void SetLines(TDXFDataStack lines);
+  // `marks`: one per line.
+  void SetLines(TDXFDataStack lines, std::vector<TRowMark> marks);
+  const TDXFDataStack& Lines() const { return lines_; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -35,6 +47,7 @@ class TOrderLinesTableModel : public QAbstractTableModel {
 
  private:
   TDXFDataStack lines_;
+  std::vector<TRowMark> marks_;
 };
 
 class TReportTableModel : public QAbstractTableModel {
@@ -43,6 +56,7 @@ class TReportTableModel : public QAbstractTableModel {
   // `captions`: the sheets' captions, by sheet index.
   void SetReport(TTransferReport report, std::vector<std::string> captions);
   const TTransferReport& Report() const { return report_; }
+  const std::vector<std::string>& Captions() const { return captions_; }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -62,14 +76,29 @@ class TResultPage : public QWidget {
   // Empties both tables and the summary.
   void Clear();
 
+  // Asks for the file and writes the result shown.
+  void SaveReportClick();
+
   QLabel* Summary;
+  QPushButton* SaveReport;  // "Bericht speichern"; disabled while nothing is shown
+  QPushButton* PairLine;    // "Artikel zuordnen"
+  QPushButton* UnpairLine;  // "Zuordnung entfernen"
   QTableView* Lines;
   QTableView* Report;
+  QFileDialog* SaveDialog;
 
   std::function<void(const TReportEntry& entry)> OnSourceRows;
+  std::function<void(const TDataLineStack& line)> OnPairLine;
+  std::function<void(const TDataLineStack& line)> OnUnpairLine;
 
  private:
   void ReportDoubleClicked(const QModelIndex& index);
+  void LineSelectionChanged();
+  // The selected line, or nullptr.
+  const TDataLineStack* SelectedLine() const;
+  // The chosen name, with the extension of the chosen type when it has
+  // neither, or empty when cancelled.
+  std::string AskFileName();
 
   TOrderLinesTableModel* linesModel_;
   TReportTableModel* reportModel_;

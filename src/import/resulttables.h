@@ -1,0 +1,47 @@
+// The two tables of the "Ergebnis" tab as texts, so the tab and the files
+// "Bericht speichern" writes show the same columns: the report (Regel,
+// Tabelle, Zeile, Ergebnis, Artikel) and the lines (the marker, the
+// order-line fields in the grid's order, Langtext). Each row carries a mark
+// that says whether it holds a finding the clerk should look at.
+//
+// Texts are Windows-1252. Pure functions over the caller's data; no threads;
+// raises nothing but allocation failures.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/linestack.h"
+#include "import/transferreport.h"
+
+namespace sp {
+
+enum class TRowMark : uint8_t {
+  None,     // transferred, its article found, its numbers readable
+  Note,     // worth knowing: a row ignored, rules adapted, a number converted
+  Problem,  // the host gets it wrong or not at all: article not found, a
+            // value not read, a number left unreadable, a faulty rule
+};
+
+TRowMark EntryMark(const TReportEntry& entry);
+// The strongest mark of the entries about each line (0-based), for `lineCount`
+// lines; a run of rows outside the sheet marks each of its lines.
+std::vector<TRowMark> LineMarks(const TTransferReport& report, size_t lineCount);
+
+inline constexpr std::array<std::string_view, 5> kReportColumnTitles = {"Regel", "Tabelle", "Zeile", "Ergebnis",
+                                                                        "Artikel"};
+// The cell of the report's column; `captions` are the sheets' captions by
+// index.
+std::string ReportCellText(const TReportEntry& entry, size_t column, const std::vector<std::string>& captions);
+
+// The marker, the named order-line fields, the long text.
+inline constexpr size_t kLineColumnCount = kNamedLineFields.size() + 2;
+// "" for the marker, the field names ("ID_Artikel", "Pos.", ...), "Langtext".
+std::string_view LineColumnTitle(size_t column);
+// REQUIRES: column < kLineColumnCount.
+const std::string& LineCellText(const TDataLineStack& line, size_t column);
+
+}  // namespace sp
