@@ -4,6 +4,7 @@
 #include <io.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <random>
@@ -277,6 +278,39 @@ void WidenPipe(int, size_t) {}
 std::string EnvironmentText(const char* name) {
   const wchar_t* value = ::_wgetenv(WideFromUtf8(name).c_str());
   return value ? Utf8FromWide(value) : std::string();
+}
+
+// The C runtime keeps its own copy of the environment; started programs get
+// the system's. Both are set.
+void SetEnvironmentText(const char* name, const std::string& value) {
+  const std::wstring wideName = WideFromUtf8(name);
+  const std::wstring wideValue = WideFromUtf8(value);
+  ::SetEnvironmentVariableW(wideName.c_str(), wideValue.c_str());
+  ::_wputenv_s(wideName.c_str(), wideValue.c_str());
+}
+
+void RemoveEnvironmentText(const char* name) {
+  const std::wstring wideName = WideFromUtf8(name);
+  ::SetEnvironmentVariableW(wideName.c_str(), nullptr);
+  ::_wputenv_s(wideName.c_str(), L"");
+}
+
+std::string MakeUniqueFolder(const std::string& prefix, int& error) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  static std::atomic<uint32_t> counter{0};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    uint64_t seed = (static_cast<uint64_t>(::GetCurrentProcessId()) << 32) ^ ::GetTickCount64() ^
+                    (static_cast<uint64_t>(counter.fetch_add(1)) * 0x9E3779B97F4A7C15ull);
+    std::string path = prefix;
+    for (int k = 0; k < 6; ++k, seed /= 36) path += kLetters[seed % 36];
+    if (::CreateDirectoryW(WideFromUtf8(path).c_str(), nullptr)) return path;
+    if (::GetLastError() != ERROR_ALREADY_EXISTS) {
+      error = LastErrno();
+      return std::string();
+    }
+  }
+  error = EEXIST;
+  return std::string();
 }
 
 std::string SystemTempFolder() {

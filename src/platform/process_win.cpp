@@ -67,20 +67,53 @@ std::wstring CommandLineOf(const std::string& program, const std::vector<std::st
 
 }  // namespace
 
-int StartProcess(const std::string& program, const std::vector<std::string>& arguments) {
+namespace {
+
+// Starts the program with the handles of STARTUP (inherited when it names
+// any) and keeps its process handle for the waits.
+int Create(const std::string& program, const std::vector<std::string>& arguments, STARTUPINFOW& startup) {
   std::wstring line = CommandLineOf(program, arguments);
-  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
+  const BOOL inherit = (startup.dwFlags & STARTF_USESTDHANDLES) != 0;
   // A group of its own, so that AskProcessToEnd can send it Ctrl+Break
   // without reaching this program too.
-  if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NEW_PROCESS_GROUP | CREATE_UNICODE_ENVIRONMENT,
-                        nullptr, nullptr, &startup, &started))
+  if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, inherit,
+                        CREATE_NEW_PROCESS_GROUP | CREATE_UNICODE_ENVIRONMENT, nullptr, nullptr, &startup, &started))
     return 0;
   ::CloseHandle(started.hThread);
   std::lock_guard lock(childrenMutex);
   Children()[static_cast<int>(started.dwProcessId)] = started.hProcess;
   return static_cast<int>(started.dwProcessId);
+}
+
+HANDLE InheritableFile(const std::string& path, DWORD access, DWORD disposition) {
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  return ::CreateFileW(WideFromUtf8(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+int StartProcess(const std::string& program, const std::vector<std::string>& arguments) {
+  STARTUPINFOW startup{};
+  return Create(program, arguments, startup);
+}
+
+int StartProcessWithOutput(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& outputPath, const std::string& errorPath) {
+  STARTUPINFOW startup{};
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
+  startup.hStdOutput = InheritableFile(outputPath, GENERIC_WRITE, CREATE_ALWAYS);
+  startup.hStdError = InheritableFile(errorPath, GENERIC_WRITE, CREATE_ALWAYS);
+  int pid = 0;
+  if (startup.hStdInput != INVALID_HANDLE_VALUE && startup.hStdOutput != INVALID_HANDLE_VALUE &&
+      startup.hStdError != INVALID_HANDLE_VALUE)
+    pid = Create(program, arguments, startup);
+  for (HANDLE file : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
+    if (file != INVALID_HANDLE_VALUE) ::CloseHandle(file);
+  return pid;
 }
 
 bool ProcessRunning(int pid) {
