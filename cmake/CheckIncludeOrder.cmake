@@ -8,13 +8,17 @@
 # The windows (every ui/ folder, and a program's main.cpp) may include the
 # core and the windows of the same or a lower tier; the core never includes a
 # ui/ folder nor Qt. Only
-# src/platform includes POSIX or Linux system headers; host/ and tools/ use
-# the whole core but, being core too, reach the system through src/platform.
+# src/platform includes POSIX or Linux system headers, and only its Windows
+# files (*_win.cpp, *_win.h) include Windows headers; host/ and tools/ use the whole
+# core but, being core too, reach the system through src/platform.
 # Prints every offending include and fails when there is one.
 
 set(tiers platform 1 support 2 datamap 3 workbook 3 hostlink 3 datagrid 3 installer 3 import 4 frame 4)
 set(system_header_pattern
     "^(unistd|fcntl|poll|pwd|grp|signal|dirent|dlfcn|pthread|spawn|termios|syslog|netdb|sched|semaphore|mqueue|poll|ucontext|utmp|wordexp|glob|fnmatch|err|execinfo|malloc)\\.h$|^(sys|linux|netinet|arpa|asm|bits)/")
+
+set(windows_header_pattern
+    "^(windows|winbase|windef|winnt|winternl|winerror|winsock2?|ws2tcpip|bcrypt|wincrypt|shlobj|shlwapi|shellapi|knownfolders|objbase|combaseapi|io|direct|lmcons|tlhelp32|psapi|userenv|aclapi|sddl|fileapi|handleapi|processthreadsapi|synchapi|memoryapi|namedpipeapi)\\.h$")
 
 function(tier_of folder result)
   list(FIND tiers "${folder}" index)
@@ -58,6 +62,8 @@ foreach(file IN LISTS files)
         string(APPEND violations "${file}: the core includes Qt <${target}>\n")
       elseif(NOT own_folder STREQUAL "platform" AND target MATCHES "${system_header_pattern}")
         string(APPEND violations "${file}: system header <${target}> outside src/platform\n")
+      elseif(NOT file MATCHES "^src/platform/[a-z0-9_]+_win\\.(cpp|h)$" AND target MATCHES "${windows_header_pattern}")
+        string(APPEND violations "${file}: Windows header <${target}> outside src/platform's Windows files\n")
       endif()
       continue()
     endif()

@@ -42,6 +42,11 @@ endfunction()
 # DEPS); all others are labelled "core".
 function(sheetpull_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+  if(WIN32 AND name IN_LIST SHEETPULL_POSIX_ONLY_TESTS)
+    # Declared, so that its area's CMake may still refer to it, but not built.
+    add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${SHEETPULL_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} sp_testing GTest::gtest GTest::gtest_main)
@@ -55,6 +60,10 @@ function(sheetpull_test name)
     PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
+# Test programs that call POSIX (setenv, mkdtemp, setrlimit) instead of the
+# platform's helpers; the Windows build leaves them out until they use them.
+set(SHEETPULL_POSIX_ONLY_TESTS import_session_tests rules_store_fuzz)
+
 # sheetpull_fuzz_target(NAME DEPS ...)
 # The entry point is NAME.cpp and the corpus the folder corpus/NAME without
 # its "_fuzz" suffix, both beside the calling CMake file. With SHEETPULL_FUZZ a
@@ -62,6 +71,9 @@ endfunction()
 # file of the corpus to the same entry point, registered as an ordinary test.
 function(sheetpull_fuzz_target name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  if(WIN32 AND name IN_LIST SHEETPULL_POSIX_ONLY_TESTS)
+    return()
+  endif()
   set(source "${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp")
   string(REGEX REPLACE "_fuzz$" "" corpus "${name}")
   set(corpus "${CMAKE_CURRENT_SOURCE_DIR}/corpus/${corpus}")

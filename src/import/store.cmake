@@ -1,10 +1,8 @@
 # The rules store, the pairings beside it and the layout key: core, no Qt.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 sheetpull_core_library(sp_import_store
   SOURCES
     layoutkey.cpp
     storefile.cpp
     rulesstore.cpp
     pairingstore.cpp
-  DEPS sp_datamap sp_datagrid_data sp_support PkgConfig::NETTLE)
+  DEPS sp_datamap sp_datagrid_data sp_support)

@@ -9,4 +9,7 @@ namespace sp {
 uint64_t TickCount();
 void SleepMs(int milliseconds);
 
+// The year of today's date in the local time zone.
+int CurrentLocalYear();
+
 }  // namespace sp

@@ -247,6 +247,17 @@ std::string EnvironmentText(const char* name) {
   return value ? std::string(value) : std::string();
 }
 
+void SetEnvironmentText(const char* name, const std::string& value) { ::setenv(name, value.c_str(), 1); }
+
+void RemoveEnvironmentText(const char* name) { ::unsetenv(name); }
+
+std::string MakeUniqueFolder(const std::string& prefix, int& error) {
+  std::string path = prefix + "XXXXXX";
+  if (::mkdtemp(path.data())) return path;
+  error = errno;
+  return std::string();
+}
+
 std::string SystemTempFolder() {
   std::string folder = EnvironmentText("TMPDIR");
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();

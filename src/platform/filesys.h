@@ -104,6 +104,16 @@ void WidenPipe(int fd, size_t bytes);
 
 // Value of an environment variable, empty when unset.
 std::string EnvironmentText(const char* name);
+// Sets or removes a variable of this process's environment, which programs
+// started later inherit. Not safe while another thread reads the environment.
+void SetEnvironmentText(const char* name, const std::string& value);
+void RemoveEnvironmentText(const char* name);
+
+// Creates a new folder, readable only by this user where the system has
+// such rights, named `prefix` followed by six characters that make it unique
+// (`prefix` holds the parent folder). Its path, or empty with errno's value in
+// `error`.
+std::string MakeUniqueFolder(const std::string& prefix, int& error);
 
 // The system's temp folder: $TMPDIR when set, else "/tmp"; no trailing "/".
 std::string SystemTempFolder();

@@ -58,23 +58,6 @@ uint32_t GetLittleEndian32(const char* in) {
 
 }  // namespace
 
-uint32_t PipeErrorFromErrno(int error) {
-  switch (error) {
-    case EPIPE:
-    case ECONNRESET:
-      return kPipeErrorBrokenPipe;
-    case ENOTCONN:
-      return kPipeErrorNotConnected;
-    case EBADF:
-      return kPipeErrorInvalidHandle;
-    case ENOMEM:
-    case ENOBUFS:
-      return kPipeErrorNotEnoughMemory;
-    default:
-      return kPipeErrorErrnoBit | static_cast<uint32_t>(error);
-  }
-}
-
 void CloseLocalPipe(int fd) { ::close(fd); }
 
 // ---- TLocalEvent ---------------------------------------------------------
@@ -203,17 +186,6 @@ bool TMessageReader::TakeBuffered(std::string& message, uint32_t& error, bool& f
   return false;
 }
 
-TMessageReader::TStatus TMessageReader::NextBatch(int fd, std::vector<std::string>& messages, uint32_t& error,
-                                                  size_t limit) {
-  for (size_t n = 0; n < limit; ++n) {
-    std::string message;
-    const TStatus status = Next(fd, message, error);
-    if (status != TStatus::Message) return status;
-    messages.push_back(std::move(message));
-  }
-  return TStatus::Message;
-}
-
 TMessageReader::TStatus TMessageReader::Next(int fd, std::string& message, uint32_t& error) {
   while (true) {
     char* target;
@@ -309,15 +281,6 @@ TMessageWriter::TStatus TMessageWriter::Flush(int fd, size_t& written, uint32_t&
     }
   }
   return TStatus::Done;
-}
-
-std::vector<TMessageWriter::TMessage> TMessageWriter::TakeUnstarted() {
-  std::vector<TMessage> unstarted;
-  for (size_t i = offset_ > 0 ? 1 : 0; i < queue_.size(); ++i) unstarted.push_back(std::move(queue_[i].message));
-  queue_.clear();
-  offset_ = 0;
-  queuedBytes_ = 0;
-  return unstarted;
 }
 
 }  // namespace sp

@@ -13,7 +13,10 @@ extern char** environ;
 
 namespace sp {
 
-int StartProcess(const std::string& program, const std::vector<std::string>& arguments) {
+namespace {
+
+int Spawn(const std::string& program, const std::vector<std::string>& arguments,
+          const posix_spawn_file_actions_t* files) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -32,9 +35,27 @@ int StartProcess(const std::string& program, const std::vector<std::string>& arg
   ::posix_spawnattr_setsigdefault(&attributes, &defaults);
   ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   pid_t pid = 0;
-  const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, &attributes, argv.data(), environ);
+  const int error = ::posix_spawnp(&pid, program.c_str(), files, &attributes, argv.data(), environ);
   ::posix_spawnattr_destroy(&attributes);
   return error == 0 ? static_cast<int>(pid) : 0;
+}
+
+}  // namespace
+
+int StartProcess(const std::string& program, const std::vector<std::string>& arguments) {
+  return Spawn(program, arguments, nullptr);
+}
+
+int StartProcessWithOutput(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& outputPath, const std::string& errorPath) {
+  posix_spawn_file_actions_t files;
+  ::posix_spawn_file_actions_init(&files);
+  ::posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
+  ::posix_spawn_file_actions_addopen(&files, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  ::posix_spawn_file_actions_addopen(&files, 2, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  const int pid = Spawn(program, arguments, &files);
+  ::posix_spawn_file_actions_destroy(&files);
+  return pid;
 }
 
 bool ProcessRunning(int pid) {

@@ -13,6 +13,12 @@ namespace sp {
 // executable program included).
 int StartProcess(const std::string& program, const std::vector<std::string>& arguments);
 
+// As StartProcess, with the program's standard input on the null device and
+// its standard output and error written to the files `outputPath` and
+// `errorPath` (native paths, created or emptied).
+int StartProcessWithOutput(const std::string& program, const std::vector<std::string>& arguments,
+                           const std::string& outputPath, const std::string& errorPath);
+
 // True while the process runs. Reaps it when it has ended.
 bool ProcessRunning(int pid);
 

@@ -1,10 +1,13 @@
 // A named section of shared memory that two processes map under one name: the
 // host creates it and fills it, the module opens it by name and reads and
-// writes its bytes in place. It stands on POSIX shared memory objects.
+// writes its bytes in place. It stands on POSIX shared memory objects, on
+// Windows on named file mappings.
 //
 // Name rule: the section "Local\Order42" is the shared memory object
 // "/Local_Order42", i.e. "/" followed by the name with every "\" and "/"
-// replaced by "_". Names are compared byte for byte, case-sensitively.
+// replaced by "_". Names are compared byte for byte, case-sensitively. On
+// Windows the name is the mapping's own name, and the size of a mapped view
+// is the section's size rounded up to whole pages (VirtualQuery).
 //
 // Every operation returns 0 or the errno of the failing call, so that callers
 // can build their own error texts; nothing here raises.
@@ -16,9 +19,16 @@
 // Not thread-safe; one object is used by one thread at a time.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+// CheckNamePublished's "the name now refers to another object"; the Windows
+// C runtime has no such errno, so it gets Linux's number.
+#ifndef ESTALE
+#define ESTALE 116
+#endif
 
 namespace sp {
 

@@ -3,9 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <string>
 
+#include "platform/clock.h"
 #include "support/formatting.h"
 #include "support/patternliteral.h"
 #include "support/text1252.h"
@@ -282,10 +282,7 @@ bool ReadDate(std::string_view text, size_t& pos, TDateTime& date) {
   }
   if (!yearGiven) {
     if (found == 3) return false;
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    year = local.tm_year + 1900;
+    year = CurrentLocalYear();
   }
   return EncodeDate(year, month, day, date);
 }

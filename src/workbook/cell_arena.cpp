@@ -1,6 +1,5 @@
 #include "workbook/cell_arena.h"
 
-#include <cstdlib>
 #include <new>
 
 #include "platform/memory.h"
@@ -17,8 +16,7 @@ class THugePageBlocks : public std::pmr::memory_resource {
   void* do_allocate(size_t bytes, size_t alignment) override {
     if (bytes < kHugePage) return ::operator new(bytes, std::align_val_t(alignment));
     const size_t size = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    void* block = std::aligned_alloc(kHugePage, size);
-    if (!block) throw std::bad_alloc();
+    void* block = AllocateAlignedBlock(kHugePage, size);
     AdviseHugePages(block, size);
     return block;
   }
@@ -26,7 +24,7 @@ class THugePageBlocks : public std::pmr::memory_resource {
     if (bytes < kHugePage)
       ::operator delete(block, std::align_val_t(alignment));
     else
-      std::free(block);
+      FreeAlignedBlock(block);
   }
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 };

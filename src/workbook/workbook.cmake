@@ -32,3 +32,11 @@ sheetpull_core_library(sp_workbook
     csvworkbook.cpp
     reader_choice.cpp
   DEPS sp_support PkgConfig::LIBZIP EXPAT::EXPAT)
+# On Windows both are static libraries built for the target
+# (tools/windows-deps): their headers must not ask for DLL imports, and
+# libzip's pkg-config entry names neither zlib nor the crypto library.
+if(WIN32)
+  find_package(ZLIB REQUIRED)
+  target_compile_definitions(sp_workbook PUBLIC ZIP_STATIC XML_STATIC)
+  target_link_libraries(sp_workbook PUBLIC ZLIB::ZLIB bcrypt)
+endif()

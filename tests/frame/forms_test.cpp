@@ -21,7 +21,7 @@ class FormsTest : public ::testing::Test {
   void SetUp() override {
     std::string folder = runtime_.Path();
     folder.pop_back();
-    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    SetEnvironmentText("XDG_RUNTIME_DIR", folder);
     TPipeClientConnect::SetRelayProgram(runtime_ / "no-relay");
     InstallDispatcher(&dispatcher_);
   }

@@ -28,10 +28,10 @@ class EndToEndTest : public PipeTest {
  protected:
   void SetUp() override {
     PipeTest::SetUp();
-    ::setenv("ORV_COMMON_DOCUMENTS", scratch_.Path().c_str(), 1);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    SetEnvironmentText("ORV_COMMON_DOCUMENTS", scratch_.Path());
+    SetEnvironmentText("QT_QPA_PLATFORM", "offscreen");
     report_ = scratch_ / "head.txt";
-    ::setenv("SHEETPULL_TEST_HEAD_REPORT", report_.c_str(), 1);
+    SetEnvironmentText("SHEETPULL_TEST_HEAD_REPORT", report_);
     order_ = scratch_ / "order.txt";
     maps_ = scratch_ / "map";
     // The import connects the host's article table on every order.
@@ -39,7 +39,7 @@ class EndToEndTest : public PipeTest {
   }
   void TearDown() override {
     for (const char* name : {"ORV_COMMON_DOCUMENTS", "SHEETPULL_TEST_HEAD_REPORT", "SHEETPULL_TEST_SAVE_ON_ORDER"})
-      ::unsetenv(name);
+      RemoveEnvironmentText(name);
     PipeTest::TearDown();
   }
   // The order with the head every order of these tests has: the article
@@ -123,7 +123,7 @@ TEST_F(EndToEndTest, TheOrderArrivesAndCloseSendsDoneThenClosing) {
 // lines are left out: the order-lines grid holds them once the import form
 // switches them on.)
 TEST_F(EndToEndTest, SavingWritesTheMapBack) {
-  ::setenv("SHEETPULL_TEST_SAVE_ON_ORDER", "1", 1);
+  SetEnvironmentText("SHEETPULL_TEST_SAVE_ON_ORDER", "1");
   struct TCase {
     const char* canCompress;
     const char* windowArgument;  // "" : the window number itself
@@ -164,7 +164,7 @@ TEST_F(EndToEndTest, SavingWritesTheMapBack) {
 // message (a message box would keep the save from happening) and writes the
 // order; the garbage's lines are still there afterwards. What is lost: nothing.
 TEST_F(EndToEndTest, UnusableUserSettingsCostNothing) {
-  ::setenv("SHEETPULL_TEST_SAVE_ON_ORDER", "1", 1);
+  SetEnvironmentText("SHEETPULL_TEST_SAVE_ON_ORDER", "1");
   static constexpr char kGarbage[] = "\xFF\xFE[MODE\r\n=\r\n\0\0\x01 Fenster=\"offen\r\n[MODE]\r\nDAZIRAZAORT.Left=x\r\n";
   const std::string garbage(kGarbage, sizeof kGarbage - 1);
   for (const bool folder : {false, true}) {
@@ -203,7 +203,7 @@ TEST_F(EndToEndTest, UnusableUserSettingsCostNothing) {
 // A map that shrinks on saving (DATA with a column the order lines do not
 // have is saved without it) leaves only zeros after its new end.
 TEST_F(EndToEndTest, AShorterMapIsFollowedByZeros) {
-  ::setenv("SHEETPULL_TEST_SAVE_ON_ORDER", "1", 1);
+  SetEnvironmentText("SHEETPULL_TEST_SAVE_ON_ORDER", "1");
   const std::string data = "\"@@DATADEF START@@\"\r\n\"Pos.\"\r\n\"Ballast\"\r\n\"SecondField\"\r\n\"@@DATADEF END@@\"\r\n"
                            "\"Pos.\",\"Ballast\",\"SecondField\",\r\n\"1\",\"" +
                            std::string(200000, 'x') + "\",\"\",\r\n";
@@ -220,7 +220,7 @@ TEST_F(EndToEndTest, AShorterMapIsFollowedByZeros) {
 // A map that would not fit the section is refused: the section stays as it
 // was, and the module can still be closed.
 TEST_F(EndToEndTest, AMapTooLargeForTheSectionIsRefused) {
-  ::setenv("SHEETPULL_TEST_SAVE_ON_ORDER", "1", 1);
+  SetEnvironmentText("SHEETPULL_TEST_SAVE_ON_ORDER", "1");
   // Header (28 bytes), the standard head and the record line (17 + n
   // bytes): 999,990 bytes, so
   // the records a save adds cannot fit.

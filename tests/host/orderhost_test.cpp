@@ -37,17 +37,17 @@ class OrderHostTest : public PipeTest {
  protected:
   void SetUp() override {
     PipeTest::SetUp();
-    ::setenv("ORV_COMMON_DOCUMENTS", scratch_.Path().c_str(), 1);
+    SetEnvironmentText("ORV_COMMON_DOCUMENTS", scratch_.Path());
     order_ = scratch_ / "order.txt";
     ASSERT_EQ(ReplaceFileContent(order_, kOrder), 0);
   }
   void TearDown() override {
-    ::unsetenv("FAKE_MODULE");
-    ::unsetenv("ORV_COMMON_DOCUMENTS");
+    RemoveEnvironmentText("FAKE_MODULE");
+    RemoveEnvironmentText("ORV_COMMON_DOCUMENTS");
     PipeTest::TearDown();
   }
   TProgramRun Run(const std::string& behaviour, std::vector<std::string> arguments) {
-    ::setenv("FAKE_MODULE", behaviour.c_str(), 1);
+    SetEnvironmentText("FAKE_MODULE", behaviour);
     arguments.insert(arguments.begin(), {order_, "--module", SP_FAKE_MODULE_PATH, "--timeout", "30000"});
     return RunProgram(SP_ORDERHOST_PATH, arguments);
   }
@@ -162,7 +162,7 @@ TEST_F(OrderHostTest, BadInputIsRefusedBeforeAnythingStarts) {
 }
 
 TEST_F(OrderHostTest, AnInterruptedHostRemovesItsSectionAndEndsTheModule) {
-  ::setenv("FAKE_MODULE", "wait", 1);
+  SetEnvironmentText("FAKE_MODULE", "wait");
   const std::string section = UniqueSectionName("interrupt");
   const std::string maps = scratch_ / "map";
   TProgram host(SP_ORDERHOST_PATH, {order_, "--module", SP_FAKE_MODULE_PATH, "--section", section, "--save-maps", maps});

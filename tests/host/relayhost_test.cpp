@@ -1,13 +1,14 @@
+#include <gtest/gtest.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
-#include <gtest/gtest.h>
 #include <pwd.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -55,6 +56,8 @@ TEST_F(RelayTest, PassesEveryMessageUnchangedToEveryOtherClientInOrder) {
   EXPECT_FALSE(a.Receive(got, 100));
 }
 
+// Garbage is a broken length prefix, which only the socket stand-in has.
+#ifndef _WIN32
 TEST_F(RelayTest, ClientsThatBreakOffOrSendGarbageDisturbNobody) {
   ASSERT_GT(StartRelay(), 0);
   ASSERT_TRUE(WaitForPipe());
@@ -72,6 +75,7 @@ TEST_F(RelayTest, ClientsThatBreakOffOrSendGarbageDisturbNobody) {
   ASSERT_TRUE(a.Receive(got));
   EXPECT_EQ(got, "and back");
 }
+#endif  // _WIN32
 
 TEST_F(RelayTest, EndsByItselfWhenTheLastClientHasGone) {
   const int relay = StartRelay({"--idle-ms", "300"});
@@ -102,12 +106,15 @@ TEST_F(RelayTest, ASecondRelayLeavesTheFirstServing) {
 TEST_F(RelayTest, TerminationSignalEndsItCleanly) {
   const int relay = StartRelay({"--pipe", "OtherPipe"});
   ASSERT_TRUE(WaitForPipe("OtherPipe"));
-  ::kill(relay, SIGTERM);
+  ASSERT_TRUE(AskProcessToEnd(relay));
   EXPECT_EQ(WaitProcess(relay), 0);
   EXPECT_FALSE(std::filesystem::exists(folder_ + "/OtherPipe"));
   EXPECT_EQ(WaitProcess(StartRelay({"--idle-ms"})), 1);
 }
 
+// Users, socket paths and shm objects are POSIX's; the Windows build leaves
+// this case out.
+#ifndef _WIN32
 // Another local user can neither reach the relay's socket nor open an order
 // section: the relay's folder is private to its user and sections are
 // created 0600. The refusals are checked as EACCES on the exact socket path
@@ -154,6 +161,8 @@ TEST_F(RelayTest, ASecondLocalUserCanNeitherConnectNorOpenASection) {
   EXPECT_EQ(tryAs(false), 3) << "the owner reaches both";
   EXPECT_EQ(tryAs(true), 0) << "1: the socket, 2: the section let the other user in; 100: no switch of user";
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace sp

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/stat.h>
+#endif
 
 #include <fstream>
 #include <sstream>
@@ -140,6 +142,8 @@ TEST_F(HostConnectionTest, MissingRelayProgramIsNotStarted) {
   EXPECT_FALSE(SendToHost(6068, 0, 0, 0, "", 0, 0));
 }
 
+// The silent relay is a shell script; the Windows build leaves this case out.
+#ifndef _WIN32
 TEST_F(HostConnectionTest, GivesUpAfterTenSecondsWhenTheRelayNeverListens) {
   const std::string script = folder_ + "/silent-relay";
   const std::string starts = folder_ + "/starts";
@@ -157,6 +161,7 @@ TEST_F(HostConnectionTest, GivesUpAfterTenSecondsWhenTheRelayNeverListens) {
   lines << in.rdbuf();
   EXPECT_EQ(lines.str(), "started\n");
 }
+#endif  // _WIN32
 
 TEST_F(HostConnectionTest, ReconnectsAfterTheRelayIsKilled) {
   const int first = StartRelay();
@@ -322,6 +327,8 @@ TEST_F(HostConnectionTest, ClosingSendsWhatIsQueued) {
   }
 }
 
+// The relay is stopped with SIGSTOP; the Windows build leaves this case out.
+#ifndef _WIN32
 TEST_F(HostConnectionTest, ClosingDoesNotHangWhenTheLinkIsGone) {
   const int relay = StartRelay();
   ASSERT_TRUE(WaitForPipe());
@@ -336,6 +343,7 @@ TEST_F(HostConnectionTest, ClosingDoesNotHangWhenTheLinkIsGone) {
   ReleaseHostConnection();
   EXPECT_EQ(HostConnection(), nullptr);
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace sp

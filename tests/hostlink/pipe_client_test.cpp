@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <poll.h>
 
 #include <string>
 #include <vector>
 
 #include "hostlink/localnames.h"
 #include "hostlink/pipeclient.h"
+#include "platform/pipewait.h"
 #include "support/text1252.h"
 #include "testing/pipe_test_support.h"
 
@@ -38,8 +38,9 @@ class PipeClientTest : public testing::PipeTest {
   }
 
   RawPeer AcceptPeer() {
-    pollfd fd{server_.Fd(), POLLIN, 0};
-    ::poll(&fd, 1, 5000);
+    TPipeWaiter waiter;
+    waiter.Add(server_.Fd());
+    waiter.Wait(5000);
     return RawPeer(server_.Accept());
   }
 
@@ -168,6 +169,9 @@ TEST_F(PipeClientTest, ServerEndGivesBrokenPipeAndKeepsUnsentMessages) {
   ASSERT_TRUE(PumpUntil([&] { return client_->WriteCount() == 0; }));
 }
 
+// Only the socket stand-in frames messages itself; a Windows pipe keeps
+// message boundaries, so there is no framing to break.
+#ifndef _WIN32
 TEST_F(PipeClientTest, BrokenFramingEndsTheConnection) {
   ASSERT_TRUE(client_->Connect());
   RawPeer peer = AcceptPeer();
@@ -175,6 +179,7 @@ TEST_F(PipeClientTest, BrokenFramingEndsTheConnection) {
   ASSERT_TRUE(PumpUntil([&] { return disconnects_ == 1 && !errors_.empty(); }));
   EXPECT_EQ(errors_, std::vector<uint32_t>{kPipeErrorInvalidData});
 }
+#endif  // _WIN32
 
 TEST_F(PipeClientTest, DisconnectStopsTheWorkerAndRaisesTheEvent) {
   ASSERT_TRUE(client_->Connect());

@@ -1,10 +1,12 @@
 // Runs the real plugreg program, copied into a temporary install folder.
+#include <gtest/gtest.h>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <grp.h>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 
@@ -15,6 +17,10 @@
 namespace sp {
 namespace {
 
+// These cases run the program as another user and compare permission bits
+// and inode numbers; the Windows build leaves them out (plugreg.exe's files
+// write through the system's profile functions instead).
+#ifndef _WIN32
 constexpr const char* kModules = "USERCALCMODULE.INI";
 constexpr const char* kRegistration = "_DAZIRAZACDLLUSERCALC.INI";
 
@@ -45,7 +51,7 @@ class Plugreg : public ::testing::Test {
       if (user != static_cast<uid_t>(-1) &&
           (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0))
         ::_exit(99);
-      ::setenv("TMPDIR", temp_.Path().c_str(), 1);
+      SetEnvironmentText("TMPDIR", temp_.Path());
       std::vector<char*> argv{const_cast<char*>(program.c_str())};
       for (auto& a : arguments) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -148,6 +154,8 @@ TEST_F(Plugreg, AnUnwritableInstallFolder) {
       << run.errors;
   EXPECT_EQ(Names(install_.Path()), std::vector<std::string>{"plugreg"});
 }
+
+#endif  // _WIN32
 
 TEST(BusyCursors, FourAnimatedCursorFiles) {
   const auto& cursors = BusyCursorResources();

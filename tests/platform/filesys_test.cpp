@@ -1,9 +1,11 @@
 #include "platform/filesys.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 
@@ -11,6 +13,10 @@
 
 namespace sp {
 namespace {
+
+// Permission bits, a file-size limit, symbolic links and $TMPDIR are POSIX's;
+// the Windows build leaves these cases out.
+#ifndef _WIN32
 
 // Caps the size of files this process may write, as a full disk would.
 class TFileSizeCap {
@@ -71,6 +77,8 @@ TEST(ReplacingFile, ALinkStaysALink) {
   EXPECT_EQ(Names(scratch / "shared"), std::vector<std::string>{"real.ini"});
 }
 
+#endif  // _WIN32
+
 TEST(ReplacingFile, AbandonedWriterChangesNothing) {
   TScratchFolder scratch;
   const std::string target = scratch / "x";
@@ -87,6 +95,7 @@ TEST(ReplacingFile, AbandonedWriterChangesNothing) {
   EXPECT_EQ(ReplaceFileContent(scratch / "dir", "a"), EISDIR);
 }
 
+#ifndef _WIN32
 TEST(FileSystem, ListAndRemoveTreeNeverFollowLinks) {
   TScratchFolder scratch;
   TScratchFolder outside;
@@ -103,6 +112,8 @@ TEST(FileSystem, ListAndRemoveTreeNeverFollowLinks) {
   EXPECT_EQ(RemoveTree(scratch / "t"), ENOENT);
 }
 
+#endif  // _WIN32
+
 TEST(FileSystem, FolderListsEntry) {
   TScratchFolder scratch;
   ASSERT_EQ(MakeFolder(scratch / "d"), 0);
@@ -116,6 +127,7 @@ TEST(FileSystem, FolderListsEntry) {
   EXPECT_FALSE(FolderListsEntry(scratch / "nope", "f", isFolder));
 }
 
+#ifndef _WIN32
 TEST(FileSystem, TempFolderFollowsTmpdir) {
   const char* old = ::getenv("TMPDIR");
   const std::string saved = old ? old : "";
@@ -126,6 +138,7 @@ TEST(FileSystem, TempFolderFollowsTmpdir) {
   if (old) ::setenv("TMPDIR", saved.c_str(), 1);
   else ::unsetenv("TMPDIR");
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace sp

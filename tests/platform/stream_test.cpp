@@ -1,13 +1,13 @@
 #include "platform/stream.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
+#ifndef _WIN32
+#include <fcntl.h>
+#endif
 
 #include "platform/errors.h"
+#include "platform/filesys.h"
+#include "testing/scratch_folder.h"
 
 namespace sp {
 namespace {
@@ -43,9 +43,10 @@ TEST(MemoryStream, CopyFromWholeSourceOrCount) {
 }
 
 TEST(HandleStream, FileRoundTripAndTruncate) {
-  char name[] = "/tmp/sp_stream_XXXXXX";
-  const int fd = mkstemp(name);
-  ASSERT_GE(fd, 0);
+  TScratchFolder scratch;
+  int error = 0;
+  const int fd = OpenFile(scratch / "stream", TFileOpen::Truncate, error);
+  ASSERT_GE(fd, 0) << error;
   {
     THandleStream s(fd);
     s.WriteText("0123456789");
@@ -55,12 +56,16 @@ TEST(HandleStream, FileRoundTripAndTruncate) {
     s.SetPosition(0);
     EXPECT_EQ(s.ReadRest(), "0123");
   }
+#ifndef _WIN32
   EXPECT_EQ(::fcntl(fd, F_GETFD), -1);  // the stream closed its descriptor
-  std::remove(name);
+#endif
 }
 
 TEST(HandleStream, FailedCallsReturnZeroOrRaise) {
-  THandleStream s(::open("/dev/null", O_RDONLY));
+  TScratchFolder scratch;
+  ASSERT_EQ(ReplaceFileContent(scratch / "read-only", ""), 0);
+  int error = 0;
+  THandleStream s(OpenFile(scratch / "read-only", TFileOpen::Read, error));
   char c = 'x';
   EXPECT_EQ(s.Write(&c, 1), 0);
   EXPECT_THROW(s.WriteBuffer(&c, 1), EWriteError);

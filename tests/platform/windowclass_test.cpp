@@ -22,12 +22,12 @@ class WindowClassTest : public ::testing::Test {
     if (old) saved_ = old, hadOld_ = true;
     std::string folder = folder_.Path();
     folder.pop_back();
-    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    SetEnvironmentText("XDG_RUNTIME_DIR", folder);
     ASSERT_EQ(LocalPipeFolder(), folder);
   }
   void TearDown() override {
-    if (hadOld_) ::setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
-    else ::unsetenv("XDG_RUNTIME_DIR");
+    if (hadOld_) SetEnvironmentText("XDG_RUNTIME_DIR", saved_);
+    else RemoveEnvironmentText("XDG_RUNTIME_DIR");
   }
   std::string EntryFile(const std::string& name) { return folder_ / name; }
 

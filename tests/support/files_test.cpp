@@ -1,9 +1,7 @@
 #include "support/files.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/errors.h"
 #include "platform/filesys.h"
@@ -24,11 +22,11 @@ class TScopedEnv {
  public:
   TScopedEnv(const char* name, const std::string& value) : name_(name) {
     if (const char* old = ::getenv(name)) old_ = old, hadOld_ = true;
-    ::setenv(name, value.c_str(), 1);
+    SetEnvironmentText(name, value);
   }
   ~TScopedEnv() {
-    if (hadOld_) ::setenv(name_, old_.c_str(), 1);
-    else ::unsetenv(name_);
+    if (hadOld_) SetEnvironmentText(name_, old_);
+    else RemoveEnvironmentText(name_);
   }
 
  private:
@@ -103,6 +101,9 @@ TEST(Paths, FoldersWithUmlautsAreConvertedAtTheSystemCall) {
   EXPECT_TRUE(FolderExists(ansi));
 }
 
+// Symbolic links and unreadable files are POSIX's; the Windows build leaves
+// this case out.
+#ifndef _WIN32
 TEST(Existence, FileExistsSafeAndFolderExists) {
   TScratchFolder scratch;
   Put(scratch / "file", "x");
@@ -139,6 +140,7 @@ TEST(Existence, FileExistsSafeAndFolderExists) {
     EXPECT_EQ(FolderExists(c.name), c.folder) << c.name;
   }
 }
+#endif  // _WIN32
 
 TEST(Folders, ForceFolderCreatesTheWholePath) {
   TScratchFolder scratch;
@@ -189,6 +191,8 @@ TEST(Folders, DeleteFileIfExists) {
   EXPECT_TRUE(DeleteFileIfExists(scratch / "f"));  // not there: true
 }
 
+// Symbolic links are POSIX's; the Windows build leaves this case out.
+#ifndef _WIN32
 TEST(Folders, DeleteFolderTreeKeepsDotNamesAndNeverFollowsLinks) {
   TScratchFolder scratch;
   TScratchFolder outside;
@@ -218,6 +222,7 @@ TEST(Folders, DeleteFolderTreeKeepsDotNamesAndNeverFollowsLinks) {
   Put(scratch / "f", "x");
   EXPECT_FALSE(DeleteFolderTree(scratch / "f", true));  // no folder
 }
+#endif  // _WIN32
 
 TEST(Files, BetterFileStreamKeepsTheReadOnlyAttribute) {
   TScratchFolder scratch;

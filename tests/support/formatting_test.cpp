@@ -263,6 +263,9 @@ TEST_F(Formatting, DateTimeToTextAndBack) {
     EXPECT_FALSE(TextToDateTime(bad, back)) << bad;
 }
 
+// Windows' C library has no calendar before 1970 (nor gmtime_r), so the
+// Windows build leaves out this oracle.
+#ifndef _WIN32
 // The C library's calendar as an independent oracle for the default formats:
 // the date, then the time of day rounded to the millisecond and shown in
 // whole seconds, the time alone on day 0.
@@ -302,6 +305,7 @@ TEST_F(Formatting, DateTimeToTextAgreesWithTheCLibrary) {
     ASSERT_EQ(DateTimeToText(v), DateTimeOracle(v)) << std::hexfloat << v;
   }
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace sp

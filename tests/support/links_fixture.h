@@ -18,9 +18,9 @@ class TClientRootTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(scratch_.Path().empty());
-    ::setenv("ORV_COMMON_DOCUMENTS", scratch_.Path().c_str(), 1);
+    SetEnvironmentText("ORV_COMMON_DOCUMENTS", scratch_.Path());
   }
-  void TearDown() override { ::unsetenv("ORV_COMMON_DOCUMENTS"); }
+  void TearDown() override { RemoveEnvironmentText("ORV_COMMON_DOCUMENTS"); }
 
   // Native scratch path of `name`, as Windows-1252 text.
   std::string Scratch(const std::string& name) const { return Utf8ToAnsi(scratch_ / name); }

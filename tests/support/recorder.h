@@ -22,11 +22,11 @@ class TRecorderPrograms {
   // The desktop opener records with the tag "opener"; ChosenProgram() with "chosen".
   explicit TRecorderPrograms(const TScratchFolder& scratch) : scratch_(scratch) {
     oldPath_ = EnvironmentText("PATH");
-    ::setenv("PATH", (scratch_ / "bin" + ":" + oldPath_).c_str(), 1);
+    SetEnvironmentText("PATH", (scratch_ / "bin" + ":" + oldPath_));
     Make("bin/xdg-open", "opener");
     chosen_ = Make("bin/chosen-program", "chosen");
   }
-  ~TRecorderPrograms() { ::setenv("PATH", oldPath_.c_str(), 1); }
+  ~TRecorderPrograms() { SetEnvironmentText("PATH", oldPath_); }
   TRecorderPrograms(const TRecorderPrograms&) = delete;
   TRecorderPrograms& operator=(const TRecorderPrograms&) = delete;
 

@@ -1,14 +1,13 @@
 #include "testing/pipe_test_support.h"
 
-#include <signal.h>
+#ifndef _WIN32
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/clock.h"
+#include "platform/filesys.h"
 #include "platform/localpipe.h"
 #include "platform/process.h"
 
@@ -17,14 +16,14 @@ namespace sp::testing {
 std::string RelayProgramPath() { return SP_RELAYHOST_PATH; }
 
 void PipeTest::SetUp() {
-  char pattern[] = "/tmp/sp-pipe-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  folder_ = pattern;
+  int error = 0;
+  folder_ = MakeUniqueFolder(SystemTempFolder() + "/sp-pipe-", error);
+  ASSERT_FALSE(folder_.empty()) << "no runtime folder, error " << error;
   if (const char* old = std::getenv("XDG_RUNTIME_DIR")) {
     hadRuntime_ = true;
     oldRuntime_ = old;
   }
-  ::setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+  SetEnvironmentText("XDG_RUNTIME_DIR", folder_);
   InstallDispatcher(&dispatcher_);
 }
 
@@ -33,10 +32,9 @@ void PipeTest::TearDown() {
   processes_.clear();
   dispatcher_.RunPending();
   InstallDispatcher(nullptr);
-  if (hadRuntime_) ::setenv("XDG_RUNTIME_DIR", oldRuntime_.c_str(), 1);
-  else ::unsetenv("XDG_RUNTIME_DIR");
-  std::error_code ignored;
-  std::filesystem::remove_all(folder_, ignored);
+  if (hadRuntime_) SetEnvironmentText("XDG_RUNTIME_DIR", oldRuntime_);
+  else RemoveEnvironmentText("XDG_RUNTIME_DIR");
+  if (!folder_.empty()) RemoveTree(folder_);
 }
 
 int PipeTest::StartRelay(const std::vector<std::string>& arguments) {
@@ -47,7 +45,7 @@ int PipeTest::StartRelay(const std::vector<std::string>& arguments) {
 
 void PipeTest::Kill(int pid) {
   if (pid <= 0 || !ProcessRunning(pid)) return;
-  ::kill(pid, SIGKILL);
+  KillProcess(pid);
   WaitProcess(pid);
 }
 
@@ -56,7 +54,7 @@ bool PipeTest::WaitForPipe(const std::string& name, int ms) {
   while (TickCount() - start < static_cast<uint64_t>(ms)) {
     const int fd = ConnectLocalPipe(name);
     if (fd >= 0) {
-      ::close(fd);
+      CloseLocalPipe(fd);
       return true;
     }
     SleepMs(5);
@@ -77,7 +75,7 @@ RawPeer& RawPeer::operator=(RawPeer&& other) noexcept {
 RawPeer RawPeer::ConnectTo(const std::string& name) { return RawPeer(ConnectLocalPipe(name)); }
 
 void RawPeer::Close() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) CloseLocalPipe(fd_);
   fd_ = -1;
 }
 
@@ -96,9 +94,11 @@ bool RawPeer::Send(const std::string& bytes, int ms) {
   return false;
 }
 
+#ifndef _WIN32
 bool RawPeer::SendRaw(const std::string& bytes) {
   return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
+#endif
 
 bool RawPeer::Receive(std::string& message, int ms) {
   const uint64_t start = TickCount();

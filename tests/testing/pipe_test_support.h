@@ -61,8 +61,11 @@ class RawPeer {
   int Fd() const { return fd_; }
   // Sends one message; false on failure.
   bool Send(const std::string& bytes, int ms = 5000);
-  // Sends raw bytes without framing.
+#ifndef _WIN32
+  // Sends raw bytes without framing. Only a socket has framing to break: a
+  // Windows message-mode pipe keeps the message boundaries itself.
   bool SendRaw(const std::string& bytes);
+#endif
   // The next message; false when none came within `ms` or the pipe ended.
   bool Receive(std::string& message, int ms = 5000);
   void Close();

@@ -1,6 +1,6 @@
 // Runs a program for a test and collects what it printed. The program gets
-// an argument vector (through "sh -c 'exec ...'" only to send its output to
-// files, so the process number is the program's) and the test's environment.
+// an argument vector and the test's environment; its output goes to files in
+// a scratch folder.
 // A program still running after `giveUpMs` is killed and the wait fails the
 // test: a hang detector, not a timing check.
 #pragma once
@@ -26,9 +26,7 @@ struct TProgramRun {
 class TProgram {
  public:
   TProgram(const std::string& program, const std::vector<std::string>& arguments) : program_(program) {
-    std::vector<std::string> shell = {"-c", "exec \"$@\" >\"$0.out\" 2>\"$0.err\"", folder_.Path(), program};
-    shell.insert(shell.end(), arguments.begin(), arguments.end());
-    pid_ = StartProcess("/bin/sh", shell);
+    pid_ = StartProcessWithOutput(program, arguments, folder_ / "out", folder_ / "err");
     EXPECT_GT(pid_, 0) << program;
   }
   ~TProgram() {
@@ -52,8 +50,8 @@ class TProgram {
       SleepMs(10);
     }
     ended_ = true;
-    ReadWholeFile(folder_.Path() + ".out", run.out);
-    ReadWholeFile(folder_.Path() + ".err", run.err);
+    ReadWholeFile(folder_ / "out", run.out);
+    ReadWholeFile(folder_ / "err", run.err);
     return run;
   }
 

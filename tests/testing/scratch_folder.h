@@ -4,7 +4,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <string>
@@ -34,8 +33,10 @@ inline std::vector<std::string> Names(const std::string& folder) {
 class TScratchFolder {
  public:
   TScratchFolder() {
-    std::string pattern = SystemTempFolder() + "/sp-test-XXXXXX";
-    if (::mkdtemp(pattern.data())) path_ = pattern + "/";
+    int error = 0;
+    const std::string folder = MakeUniqueFolder(SystemTempFolder() + "/sp-test-", error);
+    EXPECT_FALSE(folder.empty()) << "no scratch folder, error " << error;
+    if (!folder.empty()) path_ = folder + "/";
   }
   ~TScratchFolder() {
     if (!path_.empty()) RemoveTree(path_.substr(0, path_.size() - 1));

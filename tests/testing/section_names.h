@@ -2,15 +2,15 @@
 // left-overs of a crashed run never meet.
 #pragma once
 
-#include <unistd.h>
-
 #include <string>
+
+#include "platform/process.h"
 
 namespace sp::testing {
 
 inline std::string UniqueSectionName(const std::string& tag) {
   static int counter = 0;
-  return "Local\\sptest-" + std::to_string(::getpid()) + "-" + tag + "-" + std::to_string(++counter);
+  return "Local\\sptest-" + std::to_string(ProcessId()) + "-" + tag + "-" + std::to_string(++counter);
 }
 
 }  // namespace sp::testing
