@@ -1,13 +1,17 @@
 // "Prüfen" in the import form and the sheet preview's painting, offscreen.
 // A supplier workbook of 65,000 rows (bench_workbook.h, written as a CSV
-// file so the form opens it as a person would) and an article file of
-// 100,000 articles with indexes on ARTN and BZK. Times:
-//  - "Prüfen" (F5): the transfer with its report and the tab "Ergebnis"
-//    filled and painted. Goal: under 1 s.
+// file so the form opens it as a person would), an article file of 100,000
+// articles with indexes on ARTN and BZK, and the rules in a rules store
+// entry with 10,000 article pairings beside it, as the workbook finds them
+// when opened again. Times:
+//  - "Prüfen" (F5): the pairings read, the transfer with its report and the
+//    tab "Ergebnis" filled and painted; with the entry's 10,000 pairings and
+//    with none. Goal: under 1 s.
+//  - reading the 10,000 pairings alone.
 //  - scrolling the preview from top to bottom, each step rendering the
 //    sheet grid's viewport into an image, without and with the rule's tints.
 //    Goal: tinted as fast as plain.
-// Prints the median and the fastest run.
+// Prints the median and the fastest run, and the median CPU time.
 //
 // Usage: check_bench [runs]   (default 5); files go to check_bench.tmp/ of
 // the current folder and are removed after.
@@ -18,13 +22,18 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../common/run_timing.h"
 #include "bench_articles.h"
 #include "bench_workbook.h"
 #include "import/articletable.h"
+#include "import/layoutrules.h"
+#include "import/pairingstore.h"
 #include "import/rulegrid.h"
+#include "import/rulesstore.h"
+#include "import/transferreport.h"
 #include "import/ui/ffunction1.h"
 #include "platform/dispatcher.h"
 #include "platform/filesys.h"
@@ -34,6 +43,7 @@ namespace {
 
 constexpr int kSourceRows = 65000;
 constexpr int kArticles = 100000;
+constexpr int kPairings = 10000;
 constexpr int kScrollSteps = 200;
 
 // The workbook's texts as a ";"-separated Windows-1252 file; no text holds
@@ -60,8 +70,25 @@ void ScrollThrough(sp::TSheetGrid& grid) {
   }
 }
 
+// Texts the article file lacks ("A-<odd>", bench_articles.h), each paired
+// with an article of it; the workbook's lines name some 4,300 of them.
+sp::TPairings BenchPairings() {
+  sp::TPairings pairings;
+  for (int i = 0; i < kPairings; ++i) pairings["A-" + std::to_string(2 * i + 1)] = std::to_string(i + 1);
+  return pairings;
+}
+
+size_t LinesFoundByPairing(sp::TImportSession& session) {
+  sp::TTransferReport report;
+  session.CheckRules(report);
+  size_t found = 0;
+  for (const sp::TReportEntry& entry : report.Entries) found += entry.Article == sp::TArticleMatch::ByPairing;
+  return found;
+}
+
 void Print(const char* name, const sp::bench::TFigures& figures) {
-  std::printf("%-34s median %7.1f ms, fastest %7.1f ms\n", name, figures.median, figures.min);
+  std::printf("%-34s median %7.1f ms, fastest %7.1f ms, CPU median %7.1f ms\n", name, figures.median, figures.min,
+              figures.cpuMedian);
 }
 
 }  // namespace
@@ -84,29 +111,44 @@ int main(int argc, char** argv) {
     sp::TFFunction1 form({0, 2, "", -1});
     form.resize(1200, 800);
     form.show();
-    form.ImportSession().SetArticles(std::make_unique<sp::TArticleTable>(folder));
-    form.ImportSession().WorkbookFileName = workbook;
-    try {
-      form.OpenWorkbook();
-    } catch (const std::exception&) {
-      // the rules store needs an order's database folder; the sheets are shown before it
-    }
-    sp::TSheetGrid* grid = form.SheetGrid(0);
-    if (!grid) {
-      std::fprintf(stderr, "no sheet opened\n");
+    sp::TImportSession& session = form.ImportSession();
+    session.SetArticles(std::make_unique<sp::TArticleTable>(folder));
+    session.Head().ConnectPath = folder;  // the rules store and the pairings go below it
+    session.WorkbookFileName = workbook;
+    form.OpenWorkbook();
+    const std::vector<sp::TImportRule> rules = sp::bench::SupplierRules("Bestellung", kSourceRows);
+    sp::TRulesStore store(sp::StoreFileName(folder));
+    const std::optional<std::string> entry = sp::StoreWorkbookRules(store, session.Workbook(), {}, rules);
+    sp::TPairingStore pairings(sp::PairingFileName(store.FileName()));
+    if (!entry || !pairings.StartEntry(*entry, BenchPairings())) {
+      std::fprintf(stderr, "the rules store or the pairings could not be written\n");
       return 1;
     }
-    const std::vector<sp::TImportRule> rules = sp::bench::SupplierRules("Bestellung", kSourceRows);
-    sp::RulesToGrid(rules, form.DG->Data());
+    form.OpenWorkbook();
+    sp::TSheetGrid* grid = form.SheetGrid(0);
+    if (!grid || session.WorkbookRules().EntryKey != *entry) {
+      std::fprintf(stderr, "the workbook did not open with the stored rules\n");
+      return 1;
+    }
 
     std::printf("%d source rows, %d articles (indexed file), %d runs each\n", kSourceRows, kArticles, runs);
-    const sp::bench::TFigures check = sp::bench::Time(runs, [&] {
-      form.fcheckClick();
-      form.TabSheet3->repaint();
-    });
-    std::printf("\"Pr\xC3\xBC" "fen\": %d lines, %d report rows\n", form.TabSheet3->Lines->model()->rowCount(),
-                form.TabSheet3->Report->model()->rowCount());
-    Print("Pruefen (F5), tab painted", check);
+    const auto checkTimes = [&] {
+      return sp::bench::Time(runs, [&] {
+        form.fcheckClick();
+        form.TabSheet3->repaint();
+      });
+    };
+    const sp::bench::TFigures read = sp::bench::Time(runs, [&] { pairings.PairingsOfEntry(*entry); });
+    const size_t paired = LinesFoundByPairing(session);
+    const sp::bench::TFigures checkPaired = checkTimes();
+    std::printf("\"Pr\xC3\xBC" "fen\": %d lines, %d report rows, %zu lines found by one of %d pairings\n",
+                form.TabSheet3->Lines->model()->rowCount(), form.TabSheet3->Report->model()->rowCount(), paired,
+                kPairings);
+    if (!pairings.StartEntry(*entry, {})) return 1;
+    const sp::bench::TFigures check = checkTimes();
+    Print("Pruefen (F5), 10,000 pairings", checkPaired);
+    Print("Pruefen (F5), no pairings", check);
+    Print("reading 10,000 pairings", read);
 
     form.PageControl2->setCurrentWidget(form.TabSheet1);
     QApplication::processEvents();

@@ -117,9 +117,12 @@ int RunBatchImport(const TBatchOptions& options, std::string& out, std::string& 
   for (int32_t sheet = 0; sheet < workbook.Texts().SheetCount(); ++sheet)
     result.SheetCaptions.push_back(workbook.Texts().Caption(sheet));
   try {
+    // Proposed rules have no entry yet, and so no pairings.
     const TPairings pairings =
-        TPairingStore(PairingFileName(options.RulesFile.value_or(StoreFilePath(options.ArticlesFolder))))
-            .PairingsOfLayout(workbook.LayoutKey());
+        rules->EntryKey.empty()
+            ? TPairings()
+            : TPairingStore(PairingFileName(options.RulesFile.value_or(StoreFilePath(options.ArticlesFolder))))
+                  .PairingsOfEntry(rules->EntryKey);
     TTransferOptions transferOptions;
     transferOptions.ReadableNumbers = options.ReadableNumbers;
     transferOptions.Pairings = &pairings;

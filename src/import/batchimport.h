@@ -1,6 +1,7 @@
 // The batch import behind `sheetpull --apply`: reads a workbook, takes the
 // rules stored for its layout, looks the articles up in the host's article
-// table (by the pairings remembered beside the rules store first) and
+// table (first by the pairings remembered beside the rules store for the
+// store entry the rules came from; proposed rules have none) and
 // prints the order lines and the transfer's report, without window, host
 // link or dispatcher. Nothing is written: the rules store, the pairings and
 // the article table are only read, no store folder is created, no settings

@@ -1,5 +1,8 @@
 #include "import/importsession.h"
 
+#include <iterator>
+#include <optional>
+
 #include "datagrid/griddata.h"
 #include "import/articletable.h"
 #include "import/notelinks.h"
@@ -68,6 +71,7 @@ void TImportSession::OpenWorkbook() {
   TDataGridData& rules = importView_.RuleGrid();
   rules.Clear();
   workbookRules_ = TWorkbookRules();
+  heldPairings_.clear();
   importView_.ShowRulesNotice({});
   TColumn* sheetColumn = rules.Columns().Find(rules.IndexOfField(RuleFieldName(rcSheet)));
   if (sheetColumn) sheetColumn->PickList.clear();
@@ -110,17 +114,29 @@ bool TImportSession::ProposeRules() {
 TTransferOptions TImportSession::TransferOptions(TPairings& pairings) const {
   TTransferOptions options = transferOptions_;
   if (!workbook_.IsOpen()) return options;
-  pairings = TPairingStore(PairingFileName(StoreFilePath(Head().ConnectPath))).PairingsOfLayout(workbook_.LayoutKey());
+  const std::string& entryKey = workbookRules_.EntryKey;
+  if (!entryKey.empty())
+    pairings = TPairingStore(PairingFileName(StoreFilePath(Head().ConnectPath))).PairingsOfEntry(entryKey);
+  for (const auto& [text, id] : heldPairings_) pairings[text] = id;
   options.Pairings = &pairings;
   return options;
 }
 
 bool TImportSession::PairArticle(const std::string& text, const std::string& id) {
-  return TPairingStore(PairingFileName(StoreFileName(Head().ConnectPath))).Pair(workbook_.LayoutKey(), text, id);
+  const std::string& entryKey = workbookRules_.EntryKey;
+  if (entryKey.empty()) {
+    heldPairings_[text] = id;
+    return true;
+  }
+  heldPairings_.erase(text);  // an older pick not yet written would cover this one
+  return TPairingStore(PairingFileName(StoreFileName(Head().ConnectPath))).Pair(entryKey, text, id);
 }
 
 bool TImportSession::UnpairArticle(const std::string& text) {
-  return TPairingStore(PairingFileName(StoreFileName(Head().ConnectPath))).Unpair(workbook_.LayoutKey(), text);
+  const bool held = heldPairings_.erase(text) > 0;
+  const std::string& entryKey = workbookRules_.EntryKey;
+  if (entryKey.empty()) return held;
+  return TPairingStore(PairingFileName(StoreFileName(Head().ConnectPath))).Unpair(entryKey, text) || held;
 }
 
 bool TImportSession::SaveOrder() {
@@ -155,13 +171,32 @@ TDXFDataStack TImportSession::CheckRules(TTransferReport& report) {
   return lines;
 }
 
-// The store is a convenience: a transfer never fails for it.
+// The store is a convenience: a transfer never fails for it. The grid's
+// rules belong to the entry they were stored in from now on, so that the
+// next "Übernehmen" replaces it rather than making another.
 void TImportSession::StoreRulesForLayout() {
   try {
-    TRulesStore store(StoreFileName(Head().ConnectPath));
-    StoreWorkbookRules(store, workbook_, workbookRules_.EntryKey, RulesFromGrid(importView_.RuleGrid()));
+    const std::string storeFileName = StoreFileName(Head().ConnectPath);
+    TRulesStore store(storeFileName);
+    const bool newEntry = workbookRules_.EntryKey.empty();
+    const std::optional<std::string> entryKey =
+        StoreWorkbookRules(store, workbook_, workbookRules_.EntryKey, RulesFromGrid(importView_.RuleGrid()));
+    if (!entryKey) return;
+    workbookRules_.EntryKey = *entryKey;
+    StoreHeldPairings(storeFileName, newEntry);
   } catch (...) {
   }
+}
+
+void TImportSession::StoreHeldPairings(const std::string& storeFileName, bool newEntry) {
+  TPairingStore pairings(PairingFileName(storeFileName));
+  const std::string& entryKey = workbookRules_.EntryKey;
+  if (newEntry) {
+    if (pairings.StartEntry(entryKey, heldPairings_)) heldPairings_.clear();
+    return;
+  }
+  for (auto held = heldPairings_.begin(); held != heldPairings_.end();)
+    held = pairings.Pair(entryKey, held->first, held->second) ? heldPairings_.erase(held) : std::next(held);
 }
 
 void TImportSession::RecordWorkbookLinkInNote() {

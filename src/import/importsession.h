@@ -16,14 +16,15 @@
 // writes nothing either (false). Else the lines fill the order-lines grid,
 // the rules are stored for
 // the workbook's layout with their header texts, in the entry they came from
-// or a new one (failures ignored), the workbook's link is recorded
+// or a new one, which takes the article pairings held for it and holds the
+// rules from then on (failures ignored), the workbook's link is recorded
 // in the note, and the frame's SaveOrder writes the map. Errors of the
 // transfer and of connecting the article table propagate, with nothing
 // written.
 //
-// Both find a line's article first by the pairings remembered for the open
-// workbook's layout (import/pairingstore.h, beside the rules store), which
-// PairArticle and UnpairArticle keep.
+// Both find a line's article first by the pairings of the rules store entry
+// the rules belong to (import/pairingstore.h, beside the rules store) and
+// those held for rules without one, which PairArticle and UnpairArticle keep.
 //
 // CheckRules ("Prüfen"): the same transfer on the same rules, workbook and
 // article table, with its report (led by what was adapted of stored rules);
@@ -95,9 +96,15 @@ class TImportSession : public TOrderSession {
   // last proposed for.
   const TWorkbookRules& WorkbookRules() const { return workbookRules_; }
 
-  // Remembers that the line text `text` (PairingText) of the open workbook's
-  // layout stands for the article `id`, or forgets it; false when the
-  // pairings file could not be written. Raises as StoreFolder.
+  // Remembers that the line text `text` (PairingText) of the open workbook
+  // stands for the article `id`, or forgets it. Pairings belong to the rules
+  // store entry of the rule grid's rules (WorkbookRules().EntryKey), one
+  // supplier's layout, and are written at once; for rules without an entry
+  // (proposed for a new layout, or after a refusal) the session holds them
+  // until "Übernehmen" stores the rules in a new entry, and drops them when
+  // another workbook is opened. False when the pairings file could not be
+  // written; UnpairArticle also when `text` was not paired. Raises as
+  // StoreFolder.
   bool PairArticle(const std::string& text, const std::string& id);
   bool UnpairArticle(const std::string& text);
 
@@ -124,11 +131,15 @@ class TImportSession : public TOrderSession {
 
  private:
   void ConnectArticles();
-  // The transfer's options with the pairings of the open workbook's layout
-  // read into `pairings`.
+  // The transfer's options with the pairings of the rules' entry and the
+  // held ones read into `pairings`.
   TTransferOptions TransferOptions(TPairings& pairings) const;
   void ReopenLinkedWorkbook();
   void StoreRulesForLayout();
+  // Writes the held pairings under the rules' entry, which `newEntry` says
+  // was just made (it then holds exactly them); those written are no longer
+  // held.
+  void StoreHeldPairings(const std::string& storeFileName, bool newEntry);
   void RecordWorkbookLinkInNote();
 
   TImportView& importView_;
@@ -137,6 +148,7 @@ class TImportSession : public TOrderSession {
   std::optional<TArticleCatalog> catalog_;
   IProgress* progress_ = nullptr;
   TWorkbookRules workbookRules_;
+  TPairings heldPairings_;
   TTransferOptions transferOptions_;
 };
 

@@ -151,12 +151,13 @@ void AddLayoutChanges(const TWorkbookRules& rules, TTransferReport& report) {
   report.Entries.insert(report.Entries.begin(), changes.begin(), changes.end());
 }
 
-bool StoreWorkbookRules(TRulesStore& store, const TImportWorkbook& workbook, std::string_view entryKey,
-                        const std::vector<TImportRule>& rules) {
+std::optional<std::string> StoreWorkbookRules(TRulesStore& store, const TImportWorkbook& workbook,
+                                              std::string_view entryKey, const std::vector<TImportRule>& rules) {
   const std::string rows = RowsToStore(rules, workbook.Texts());
-  if (rows.empty()) return false;
-  if (!entryKey.empty()) return store.SaveRulesForLayout(entryKey, rows);
-  return store.SaveNewLayoutEntry(workbook.LayoutKey(), rows).has_value();
+  if (rows.empty()) return std::nullopt;
+  if (entryKey.empty()) return store.SaveNewLayoutEntry(workbook.LayoutKey(), rows);
+  if (!store.SaveRulesForLayout(entryKey, rows)) return std::nullopt;
+  return std::string(entryKey);
 }
 
 }  // namespace sp

@@ -25,6 +25,7 @@
 // failures.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,9 +74,10 @@ void AddLayoutChanges(const TWorkbookRules& rules, TTransferReport& report);
 
 // Stores `rules` with the header texts of the open `workbook` under the
 // entry `entryKey` (replacing it in its place) or, when that is empty, under
-// a new entry of the workbook's layout key. False when the store could not
-// be written (rulesstore.h).
-bool StoreWorkbookRules(TRulesStore& store, const TImportWorkbook& workbook, std::string_view entryKey,
-                        const std::vector<TImportRule>& rules);
+// a new entry of the workbook's layout key. The entry key used (the entry's
+// pairings are kept under it, pairingstore.h); nothing when the store could
+// not be written (rulesstore.h).
+std::optional<std::string> StoreWorkbookRules(TRulesStore& store, const TImportWorkbook& workbook,
+                                              std::string_view entryKey, const std::vector<TImportRule>& rules);
 
 }  // namespace sp

@@ -21,6 +21,7 @@
 #include "hostlink/hostconnection.h"
 #include "import/importworkbook.h"
 #include "import/layoutrules.h"
+#include "import/pairingstore.h"
 #include "import/rulegrid.h"
 #include "import/ruleproposal.h"
 #include "import/rulesstore.h"
@@ -628,6 +629,11 @@ TEST_F(ImportFormTest, ALineNotFoundIsGivenItsArticle) {
   QTest::keyClick(form.get(), Qt::Key_F3);
   TMemTable map = section.Read();
   EXPECT_EQ(WrittenDescriptions(map, "ID_Artikel"), (std::vector<std::string>{"", "", "4712"}));
+  // The rules went into a new store entry, and the pairing with them.
+  const std::string entryKey = form->ImportSession().WorkbookRules().EntryKey;
+  ASSERT_FALSE(entryKey.empty());
+  EXPECT_EQ(TPairingStore(PairingFileName(StoreFileName(ExcludeBackslash(database_.Path())))).PairingsOfEntry(entryKey),
+            (TPairings{{"\xD6l\tund Essig", "4712"}}));
 }
 
 // "Bericht speichern" on the tab "Ergebnis": a German save dialog; a name

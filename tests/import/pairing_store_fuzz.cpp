@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes as the pairings file "Zuordnung.txt": reading the
-// pairings of a layout never fails, and pairing one more text keeps every
+// pairings of an entry never fails, and pairing one more text keeps every
 // pairing that was read, untrusted files aside.
 #include <stdlib.h>
 
@@ -45,10 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const TPairingFolder folder;
   folder.Reset(std::string_view(reinterpret_cast<const char*>(data), size));
   sp::TPairingStore store(folder.File());
-  const sp::TPairings read = store.PairingsOfLayout("L");
+  const sp::TPairings read = store.PairingsOfEntry("L");
   Check(store.Pair("L", "fuzz text", "fuzz id"));
   sp::TPairings expected = read;
   expected["fuzz text"] = "fuzz id";
-  Check(sp::TPairingStore(folder.File()).PairingsOfLayout("L") == expected);
+  Check(sp::TPairingStore(folder.File()).PairingsOfEntry("L") == expected);
   return 0;
 }

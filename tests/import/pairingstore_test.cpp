@@ -1,4 +1,5 @@
-// The article pairings beside the rules store: round trip, several layouts,
+// The article pairings beside the rules store: round trip, several entries,
+// a new entry's start,
 // two processes pairing at once, a held lock, an unreadable file, and a
 // file of 100,000 pairings.
 #include "import/pairingstore.h"
@@ -29,24 +30,48 @@ TEST(PairingFile, LiesBesideTheRulesStore) {
   EXPECT_EQ(PairingFileName("/db/DazirAzaortStore/Excel.txt"), "/db/DazirAzaortStore/Zuordnung.txt");
 }
 
-TEST_F(PairingStoreTest, PairsAreKeptPerLayoutAndReplacedInTheirPlace) {
+TEST_F(PairingStoreTest, PairsAreKeptPerEntryAndReplacedInTheirPlace) {
   TPairingStore store(FilePath());
-  EXPECT_TRUE(store.PairingsOfLayout("L1").empty());
-  ASSERT_TRUE(store.Pair("L1", "A-1", "17"));
-  ASSERT_TRUE(store.Pair("L1", Ansi("Dübel Ø 10"), "18"));
-  ASSERT_TRUE(store.Pair("L2", "A-1", "99"));
-  ASSERT_TRUE(store.Pair("L1", "A-1", "20"));
-  EXPECT_EQ(TPairingStore(FilePath()).PairingsOfLayout("L1"), (TPairings{{"A-1", "20"}, {Ansi("Dübel Ø 10"), "18"}}));
-  EXPECT_EQ(TPairingStore(FilePath()).PairingsOfLayout("L2"), (TPairings{{"A-1", "99"}}));
+  EXPECT_TRUE(store.PairingsOfEntry("K").empty());
+  ASSERT_TRUE(store.Pair("K", "A-1", "17"));
+  ASSERT_TRUE(store.Pair("K", Ansi("Dübel Ø 10"), "18"));
+  ASSERT_TRUE(store.Pair("K-2", "A-1", "99"));
+  ASSERT_TRUE(store.Pair("K", "A-1", "20"));
+  EXPECT_EQ(TPairingStore(FilePath()).PairingsOfEntry("K"), (TPairings{{"A-1", "20"}, {Ansi("Dübel Ø 10"), "18"}}));
+  EXPECT_EQ(TPairingStore(FilePath()).PairingsOfEntry("K-2"), (TPairings{{"A-1", "99"}}));
   const std::string bytes = FileBytes();
-  EXPECT_NE(bytes.find("\"HASH\",\"TEXT\",\"ID\",\r\n\"L1\",\"A-1\",\"20\",\r\n"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("\"HASH\",\"TEXT\",\"ID\",\r\n\"K\",\"A-1\",\"20\",\r\n"), std::string::npos) << bytes;
 
-  ASSERT_TRUE(store.Unpair("L1", "A-1"));
-  EXPECT_EQ(TPairingStore(FilePath()).PairingsOfLayout("L1"), (TPairings{{Ansi("Dübel Ø 10"), "18"}}));
+  ASSERT_TRUE(store.Unpair("K", "A-1"));
+  EXPECT_EQ(TPairingStore(FilePath()).PairingsOfEntry("K"), (TPairings{{Ansi("Dübel Ø 10"), "18"}}));
   const std::string unpaired = FileBytes();
-  EXPECT_FALSE(store.Unpair("L1", "A-1"));
+  EXPECT_FALSE(store.Unpair("K", "A-1"));
   EXPECT_EQ(FileBytes(), unpaired);
-  EXPECT_EQ(TPairingStore(FilePath()).PairingsOfLayout("L2"), (TPairings{{"A-1", "99"}}));
+  EXPECT_EQ(TPairingStore(FilePath()).PairingsOfEntry("K-2"), (TPairings{{"A-1", "99"}}));
+}
+
+// A new entry takes exactly the pairings held for it, in the order of their
+// texts, whatever an entry of its key left; other entries keep theirs. What
+// it holds already is not written again.
+TEST_F(PairingStoreTest, ANewEntryStartsWithExactlyItsPairings) {
+  TPairingStore store(FilePath());
+  ASSERT_TRUE(store.Pair("K-2", "A-1", "17"));
+  ASSERT_TRUE(store.Pair("K", "A-1", "5"));
+  ASSERT_TRUE(store.Pair("K-2", "Alt", "18"));
+  ASSERT_TRUE(store.StartEntry("K-2", {{"B-2", "20"}, {"A-1", "19"}}));
+  EXPECT_EQ(TPairingStore(FilePath()).PairingsOfEntry("K-2"), (TPairings{{"A-1", "19"}, {"B-2", "20"}}));
+  EXPECT_EQ(TPairingStore(FilePath()).PairingsOfEntry("K"), (TPairings{{"A-1", "5"}}));
+  const std::string bytes = FileBytes();
+  EXPECT_NE(bytes.find("\"K\",\"A-1\",\"5\",\r\n\"K-2\",\"A-1\",\"19\",\r\n\"K-2\",\"B-2\",\"20\",\r\n"),
+            std::string::npos)
+      << bytes;
+
+  TFileLock holder;
+  ASSERT_EQ(holder.Acquire(scratch_ / "Zuordnung.txt.lock", 0600, 0), 0);
+  EXPECT_TRUE(store.StartEntry("K-2", {{"A-1", "19"}, {"B-2", "20"}}));
+  EXPECT_TRUE(store.StartEntry("K-3", {}));
+  EXPECT_FALSE(store.StartEntry("K-3", {{"A-1", "1"}}));
+  EXPECT_EQ(FileBytes(), bytes);
 }
 
 TEST_F(PairingStoreTest, TwoProcessesPairingAtOnceLoseNothing) {
@@ -57,7 +82,7 @@ TEST_F(PairingStoreTest, TwoProcessesPairingAtOnceLoseNothing) {
   const testing::TProgramRun secondRun = second.Wait();
   EXPECT_EQ(firstRun.status, 0) << firstRun.err;
   EXPECT_EQ(secondRun.status, 0) << secondRun.err;
-  const TPairings pairings = TPairingStore(FilePath()).PairingsOfLayout("L");
+  const TPairings pairings = TPairingStore(FilePath()).PairingsOfEntry("L");
   EXPECT_EQ(pairings.size(), 2u * kRounds);
   for (const char* prefix : {"A", "B"})
     for (int i = 0; i < kRounds; ++i) {
@@ -78,9 +103,9 @@ TEST_F(PairingStoreTest, AnUnreadableFileHoldsNoPairingAndIsKeptAside) {
   const std::string whole = FileBytes();
   for (const std::string& bytes : {whole.substr(0, whole.size() - 4), std::string("\x01 garbage {{\xff\r\n")}) {
     ASSERT_EQ(ReplaceFileContent(scratch_ / "Zuordnung.txt", bytes), 0);
-    EXPECT_TRUE(TPairingStore(FilePath()).PairingsOfLayout("L").empty());
+    EXPECT_TRUE(TPairingStore(FilePath()).PairingsOfEntry("L").empty());
     ASSERT_TRUE(TPairingStore(FilePath()).Pair("L", "B-2", "18"));
-    EXPECT_EQ(TPairingStore(FilePath()).PairingsOfLayout("L"), (TPairings{{"B-2", "18"}}));
+    EXPECT_EQ(TPairingStore(FilePath()).PairingsOfEntry("L"), (TPairings{{"B-2", "18"}}));
   }
   int copies = 0;
   for (const std::string& name : Names(scratch_.Path())) copies += name.rfind("Zuordnung.unreadable-", 0) == 0;
@@ -95,11 +120,11 @@ TEST_F(PairingStoreTest, AHundredThousandPairingsLoad) {
   for (int i = 0; i < 100000; ++i) table.AddRecord({std::string("L"), "T" + std::to_string(i), std::to_string(i)});
   ASSERT_EQ(ReplaceFileContent(scratch_ / "Zuordnung.txt", TableToCsv(table, TCsvVariant::Store)), 0);
   TPairingStore store(FilePath());
-  const TPairings pairings = store.PairingsOfLayout("L");
+  const TPairings pairings = store.PairingsOfEntry("L");
   ASSERT_EQ(pairings.size(), 100000u);
   EXPECT_EQ(pairings.at("T99999"), "99999");
   ASSERT_TRUE(store.Pair("L", "T5", "x"));
-  EXPECT_EQ(TPairingStore(FilePath()).PairingsOfLayout("L").size(), 100000u);
+  EXPECT_EQ(TPairingStore(FilePath()).PairingsOfEntry("L").size(), 100000u);
 }
 
 }  // namespace

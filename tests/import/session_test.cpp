@@ -15,6 +15,7 @@
 #include "import/articletable.h"
 #include "import/importworkbook.h"
 #include "import/layoutkey.h"
+#include "import/pairingstore.h"
 #include "import/rulegrid.h"
 #include "import/rulesstore.h"
 #include "import/transfer.h"
@@ -296,7 +297,9 @@ TEST_F(ImportSessionTest, TransferWritesLinesStoresRulesAndRecordsTheLinkOnce) {
     EXPECT_EQ(note, "Notiz\r\nfile://" + workbook + "  ");
   }
 
+  // The second "Übernehmen" replaced the entry the first made.
   TRulesStore store(StoreFileName(order.ConnectPath));
+  EXPECT_EQ(store.EntriesOfLayout(session.Workbook().LayoutKey()).size(), 1u);
   TDataGridData stored;
   DefineRuleGridColumns(stored);
   ASSERT_TRUE(store.LoadRulesForLayout(session.Workbook().LayoutKey(), stored));
@@ -408,16 +411,29 @@ TEST_F(ImportSessionTest, LinesWithNonNumbersAreAskedAboutOnce) {
   EXPECT_EQ(written("Einzelbetrag"), (std::vector<std::string>{"12,50", "1234,50", "7,25"}));
 }
 
+// The ID of each line "Prüfen" gives.
+std::vector<std::string> CheckedIds(TImportSession& session) {
+  TTransferReport report;
+  const TDXFDataStack lines = session.CheckRules(report);
+  std::vector<std::string> ids;
+  for (size_t line = 0; line < lines.Count(); ++line) ids.push_back(lines[line].ID_Artikel);
+  return ids;
+}
+
 // A line whose article was not found, paired with an article, is found by
-// the pairing from then on, in "Prüfen" and in "Übernehmen"; unpaired, it
-// is not found again.
+// the pairing from then on, in "Prüfen" and in "Übernehmen". Rules made in
+// the grid have no store entry yet: the session holds the pairing until
+// "Übernehmen" stores the rules in a new entry, and the pairing under it;
+// the workbook opened again finds it through the entry its rules come from.
+// Unpaired, it is not found again.
 TEST_F(ImportSessionTest, APairedArticleIsFoundTheNextTime) {
   PrepareTransfer();
   auto articles = std::make_unique<TArticlesInMemory>();
   articles->ById["4712"] = TArticle{"4712", 3.5};
   session.SetArticles(std::move(articles));
   ASSERT_TRUE(session.PairArticle("False", "4712"));
-  EXPECT_TRUE(FileExistsSafe(StoreFolder(order.ConnectPath) + "Zuordnung.txt"));
+  const std::string pairingFile = StoreFolder(order.ConnectPath) + "Zuordnung.txt";
+  EXPECT_FALSE(FileExistsSafe(pairingFile));
 
   TTransferReport report;
   TDXFDataStack lines = session.CheckRules(report);
@@ -431,10 +447,62 @@ TEST_F(ImportSessionTest, APairedArticleIsFoundTheNextTime) {
                                              "Artikel nicht gefunden"}));
   ASSERT_TRUE(session.SaveOrder());
   EXPECT_EQ(orderLines.Cell(orderLines.IndexOfField("ID_Artikel"), 2), "4712");
+  const std::string layoutKey = session.Workbook().LayoutKey();
+  EXPECT_EQ(session.WorkbookRules().EntryKey, layoutKey);
+  EXPECT_EQ(TPairingStore(pairingFile).PairingsOfEntry(layoutKey), (TPairings{{"False", "4712"}}));
 
+  session.OpenWorkbook();
+  session.LoadRulesForLayout();
+  ASSERT_EQ(session.WorkbookRules().EntryKey, layoutKey);
+  EXPECT_EQ(CheckedIds(session), (std::vector<std::string>{"", "4712", ""}));
   ASSERT_TRUE(session.UnpairArticle("False"));
   EXPECT_FALSE(session.UnpairArticle("False"));
-  EXPECT_EQ(session.CheckRules(report)[1].ID_Artikel, "");
+  EXPECT_EQ(CheckedIds(session), (std::vector<std::string>{"", "", ""}));
+}
+
+// Two suppliers' workbooks with the same sheet name "Tabelle1" keep their
+// rules in two store entries, and their pairings with them: a number that
+// Müller's pairing gives one article is not found through it in Schmidt's
+// workbook, whose own pairing in turn stays his.
+TEST_F(ImportSessionTest, PairingsBelongToTheSuppliersOwnEntry) {
+  auto articles = std::make_unique<TArticlesInMemory>();
+  for (const char* id : {"7001", "7002", "7009"}) articles->ById[id] = TArticle{id, 1.0};
+  session.SetArticles(std::move(articles));
+  Receive();
+  const std::string fixtures = PROPOSAL_FIXTURES;
+  const std::string mueller = fixtures + "/tabelle1_mueller.xlsx", schmidt = fixtures + "/tabelle1_schmidt.xls";
+  const auto open = [this](const std::string& workbook) {
+    session.WorkbookFileName = workbook;
+    importView.OpenWorkbook();
+  };
+
+  open(mueller);
+  ASSERT_EQ(session.WorkbookRules().Source, TRulesSource::Proposed);
+  ASSERT_TRUE(session.PairArticle("MU-4711", "7001"));
+  ASSERT_TRUE(session.PairArticle("WZ-1180", "7009"));
+  EXPECT_EQ(CheckedIds(session), (std::vector<std::string>{"7001", "", "", "", ""}));
+  ASSERT_TRUE(session.SaveOrder());
+
+  open(schmidt);
+  ASSERT_EQ(session.WorkbookRules().Source, TRulesSource::Proposed);
+  EXPECT_EQ(CheckedIds(session), (std::vector<std::string>(6)));
+  ASSERT_TRUE(session.PairArticle("WZ-2201", "7002"));
+  EXPECT_EQ(CheckedIds(session), (std::vector<std::string>{"", "7002", "", "", "", ""}));
+  ASSERT_TRUE(session.SaveOrder());
+
+  const std::string layoutKey = session.Workbook().LayoutKey();
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    open(mueller);
+    EXPECT_EQ(session.WorkbookRules().EntryKey, layoutKey);
+    EXPECT_EQ(CheckedIds(session), (std::vector<std::string>{"7001", "", "", "", ""}));
+    open(schmidt);
+    EXPECT_EQ(session.WorkbookRules().EntryKey, layoutKey + "-2");
+    EXPECT_EQ(CheckedIds(session), (std::vector<std::string>{"", "7002", "", "", "", ""}));
+  }
+  TPairingStore pairings(StoreFolder(order.ConnectPath) + "Zuordnung.txt");
+  EXPECT_EQ(pairings.PairingsOfEntry(layoutKey), (TPairings{{"MU-4711", "7001"}, {"WZ-1180", "7009"}}));
+  EXPECT_EQ(pairings.PairingsOfEntry(layoutKey + "-2"), (TPairings{{"WZ-2201", "7002"}}));
 }
 
 // A writer holding the article database locked past the busy timeout is no

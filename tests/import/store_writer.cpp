@@ -1,7 +1,7 @@
 // Saves the entries <prefix>0 .. <prefix><count - 1> into a rules store, one
 // save each, as a module does on every "Übernehmen": a writer of the test of
 // two processes saving into one store at once. With "pairs", pairs the texts
-// <prefix>i with the IDs "id <prefix>i" in the layout "L" of a pairings file
+// <prefix>i with the IDs "id <prefix>i" in the entry "L" of a pairings file
 // instead.
 // Usage: store_writer STORE PREFIX COUNT [pairs]; exits 1 after the first
 // failed save.

@@ -87,7 +87,9 @@ PY
 # A pairing set with rulesstore beside the store finds the article the
 # lookup did not; removed, the article is not found again.
 "$rulesstore" "$work/liste.txt" "$odd/liste.csv" --pair "XX-1=1001" >/dev/null || fail "rulesstore --pair"
-[ "$("$rulesstore" "$work/liste.txt" "$odd/liste.csv" --pairs | tail -n +2)" = "XX-1=1001" ] || fail "rulesstore --pairs"
+pairs=$("$rulesstore" "$work/liste.txt" "$odd/liste.csv" --pairs)
+key=$(sed -n '1s/^# layout \([0-9A-F]*\) .*/\1/p' <<<"$pairs")
+[ -n "$key" ] && [ "$(tail -n +2 <<<"$pairs")" = "$(printf '# entry %s\nXX-1=1001' "$key")" ] || fail "rulesstore --pairs: $pairs"
 run --apply "$odd/liste.csv" --articles "$db" --rules "$work/liste.txt" --json
 python3 - "$out" <<'PY' || fail "pairing: content"
 import json, sys
@@ -177,6 +179,39 @@ expect_status "refused" 6
 [ "$(cat "$err")" = "Die gespeicherten Regeln passen nicht mehr zu dieser Arbeitsmappe: Die Spalte «Art.-Nr.» gibt es nicht mehr." ] ||
   fail "refused: message '$(cat "$err")'"
 [ ! -s "$out" ] || fail "refused: printed on stdout"
+
+# Pairings belong to the store entry a workbook's rules come from. Two
+# suppliers under the sheet name "Tabelle1": Müller's rules are stored and
+# two of his numbers paired; Schmidt's workbook, whose proposed rules have
+# no entry yet, can be given no pairing and does not find his own WZ-1180
+# through Müller's.
+tabelle1=$work/tabelle1/Excel.txt
+mkdir -p "$work/tabelle1"
+mueller=$proposal/tabelle1_mueller.xlsx schmidt=$proposal/tabelle1_schmidt.xls
+printf 'sheet | za | ze | colpartn | colbz1 | colstock | coleb\nTabelle1 | 2 | 6 | A | B | C | D\n' >"$work/mueller.rules"
+"$rulesstore" "$tabelle1" "$mueller" --set "$work/mueller.rules" >/dev/null || fail "rulesstore --set mueller"
+for pairing in MU-4711=1001 WZ-1180=1002; do
+  "$rulesstore" "$tabelle1" "$mueller" --pair "$pairing" >/dev/null || fail "rulesstore --pair $pairing"
+done
+"$rulesstore" "$tabelle1" "$schmidt" --pair "WZ-1180=1003" >/dev/null 2>"$err" && fail "schmidt: paired without an entry"
+grep -q 'no store entry' "$err" || fail "schmidt: no reason given: $(cat "$err")"
+run --apply "$mueller" --articles "$db" --rules "$tabelle1" --json
+expect_status "mueller paired" 0
+python3 - "$out" <<'PY' || fail "mueller paired: content"
+import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+assert [l["ID_Artikel"] for l in d["lines"]] == ["1001", "", "", "", ""], d["lines"]
+assert d["report"][0]["article"] == "Artikel gefunden über Zuordnung", d["report"][0]
+PY
+run --apply "$schmidt" --articles "$db" --rules "$tabelle1" --propose --json
+expect_status "schmidt proposed" 0
+python3 - "$out" <<'PY' || fail "schmidt proposed: content"
+import json, sys
+d = json.load(open(sys.argv[1], encoding="utf-8"))
+assert d["rulesSource"] == "proposed" and len(d["lines"]) == 6, d["rulesSource"]
+assert d["lines"][0]["Artikelnummer"] == "WZ-1180" and d["lines"][0]["ID_Artikel"] == "", d["lines"][0]
+assert all(r["article"] != "Artikel gefunden über Zuordnung" for r in d["report"]), d["report"]
+PY
 
 # Rules of a store named by --rules that give no line: the report still prints.
 store=$work/other/Excel.txt
