@@ -68,18 +68,18 @@ void TImportSession::ReopenLinkedWorkbook() {
 }
 
 void TImportSession::OpenWorkbook() {
+  {
+    TBusyScope busy;
+    workbook_.Open(WorkbookFileName, progress_);
+  }
   TDataGridData& rules = importView_.RuleGrid();
   rules.Clear();
   workbookRules_ = TWorkbookRules();
   heldPairings_.clear();
   importView_.ShowRulesNotice({});
   TColumn* sheetColumn = rules.Columns().Find(rules.IndexOfField(RuleFieldName(rcSheet)));
-  if (sheetColumn) sheetColumn->PickList.clear();
-  {
-    TBusyScope busy;
-    workbook_.Open(WorkbookFileName, progress_);
-  }
   if (!sheetColumn) return;
+  sheetColumn->PickList.clear();
   const TSheetTexts& texts = workbook_.Texts();
   for (int32_t sheet = 0; sheet < texts.SheetCount(); ++sheet) sheetColumn->PickList.push_back(texts.Caption(sheet));
 }

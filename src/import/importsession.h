@@ -76,9 +76,10 @@ class TImportSession : public TOrderSession {
   std::string WorkbookFileName;
   TImportWorkbook& Workbook() { return workbook_; }
 
-  // The data side of OpenWorkbook: empties the rule grid and the "sheet"
-  // pick list, reads WorkbookFileName and lists its sheets in the pick list.
-  // Raises what the reader raises; no workbook is open then.
+  // The data side of OpenWorkbook: reads WorkbookFileName, then empties the
+  // rule grid and lists the sheets in the "sheet" pick list. Raises what the
+  // reader raises; the workbook, the rules and the pick list that were there
+  // then stay.
   void OpenWorkbook();
   // Fills the rule grid with the rules the open workbook's layout gets
   // (layoutrules.h): stored, adapted, or proposed when nothing is stored for

@@ -10,10 +10,10 @@ TImportWorkbook::TImportWorkbook() = default;
 TImportWorkbook::~TImportWorkbook() = default;
 
 void TImportWorkbook::Open(const std::string& fileName, IProgress* progress) {
-  Close();
   std::unique_ptr<TSpreadSheetFile> reader = CreateReaderFor(fileName);
   reader->Progress = progress;
   reader->LoadFromFile(fileName);
+  Close();
   texts_ = TSheetTexts(reader->Sheets(), formatted_);
   reader_ = std::move(reader);
   const auto* csv = dynamic_cast<const TCsvWorkbook*>(reader_.get());

@@ -4,8 +4,9 @@
 // then stay unchanged until the next Open or Close.
 //
 // Open raises what the reader raises (sp::Exception with the reader's
-// English text); the import then has no workbook open. Texts() refers to the
-// reader's sheets: views built on it must be gone before Open or Close.
+// English text); the workbook open before then stays open, unchanged.
+// Texts() refers to the reader's sheets: views built on it must be gone
+// before Open or Close.
 // Not thread-safe: the owner thread only.
 #pragma once
 
@@ -27,7 +28,7 @@ class TImportWorkbook {
   TImportWorkbook(const TImportWorkbook&) = delete;
   TImportWorkbook& operator=(const TImportWorkbook&) = delete;
 
-  // Drops the open workbook and reads `fileName` (Windows-1252) with the
+  // Reads `fileName` (Windows-1252) in place of the open workbook with the
   // reader its content chooses (workbook/reader_choice.h), reporting to
   // `progress` (may be null).
   void Open(const std::string& fileName, IProgress* progress = nullptr);

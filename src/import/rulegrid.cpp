@@ -34,7 +34,7 @@ constexpr TRuleGridColumn kColumns[kRuleColumnCount] = {
     {"Artn", cfdblocate, "", taRightJustify, 50, true, false, true},
     {"Langtext", cfdblocate, "", taRightJustify, 74, true, false, true},
     {"Preis", cfdblocate, "", taLeftJustify, 38, true, false, true},
-    {"Rabatt", cfdblocate, "", taLeftJustify, -1, true, false, true},
+    {"Rabatt", cfdblocate, "", taLeftJustify, 50, true, false, true},
     {"Steuer", cfdblocate, "", taLeftJustify, -1, false, false, true},
     {"Ignorien", cfdblocate, "", taRightJustify, 87, false, false, true},
     {"", cfString, "", taRightJustify, -1, false, true, false},

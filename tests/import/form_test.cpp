@@ -95,15 +95,17 @@ class ImportFormTest : public ::testing::Test {
     order.PutInto(section);
     form->Session().HandleHostCommand(OrderReady(section, kHostWindow));
   }
-  // "Öffnen", and the file chosen in the dialog.
-  void OpenThroughDialog(const std::string& fileName) {
-    WhenModalShown([fileName](QWidget* modal) {
+  // "Öffnen", and the file chosen in the dialog; with `discardRules` the
+  // question about changed rules that follows is answered with yes.
+  void OpenThroughDialog(const std::string& fileName, bool discardRules = false) {
+    WhenModalShown([this, fileName, discardRules](QWidget* modal) {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       ASSERT_NE(dialog, nullptr);
       // Typed, as a user would, so that a name the filter hides is taken too.
       auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       ASSERT_NE(name, nullptr);
       name->setText(QString::fromStdString(fileName));
+      if (discardRules) AnswerNextQuestion(true);
       QMetaObject::invokeMethod(dialog, "accept");
     });
     QTest::mouseClick(form->fopen, Qt::LeftButton);
@@ -123,6 +125,15 @@ class ImportFormTest : public ::testing::Test {
     std::vector<std::string> texts;
     for (const TOrderLine& line : ReadOrderLines(data)) texts.push_back(line.Cells[column]);
     return texts;
+  }
+  // The next question box is answered; its text goes to `asked`.
+  void AnswerNextQuestion(bool yes, std::string* asked = nullptr) {
+    WhenModalShown([yes, asked](QWidget* modal) {
+      auto* box = qobject_cast<TFSB_BOX*>(modal);
+      ASSERT_NE(box, nullptr);
+      if (asked) *asked = box->TextLabel->HTMLText();
+      QTest::mouseClick(yes ? box->FB_IOK : box->FB_ICANCEL, Qt::LeftButton);
+    });
   }
   TDataGridData& Rules() { return form->DG->Data(); }
   const std::string& Rule(const char* field, int row) { return Rules().Cell(Rules().IndexOfField(field), row); }
@@ -148,7 +159,7 @@ TEST_F(ImportFormTest, LayoutAsDesigned) {
   ASSERT_EQ(form->PageControl2->count(), 2);  // "Ergebnis" joins on the first check
   EXPECT_EQ(form->PageControl2->tabText(0), Q("Inhalt XLS-Datei"));
   EXPECT_EQ(form->PageControl2->tabText(1), Q("Datenübernahme"));
-  EXPECT_EQ(form->PageControl2->currentIndex(), 1);
+  EXPECT_EQ(form->PageControl2->currentIndex(), 0);  // the first step is marking
   ASSERT_EQ(form->PageControl1->count(), 1);
   EXPECT_EQ(form->PageControl1->tabText(0), Q("Noch leer"));
   auto* empty = form->PageControl1->widget(0)->findChild<TSBHTM*>();
@@ -171,6 +182,7 @@ TEST_F(ImportFormTest, LayoutAsDesigned) {
 // The rule grid's visible columns fill its width at the first showing and
 // after every resize, in the proportions of their designed widths.
 TEST_F(ImportFormTest, RuleColumnsFillTheGrid) {
+  form->PageControl2->setCurrentWidget(form->TabSheet2);
   for (const QSize size : {QSize(789, 355), QSize(1100, 420), QSize(600, 320)}) {
     form->resize(size);
     QApplication::processEvents();
@@ -279,8 +291,14 @@ TEST_F(ImportFormTest, OpenMarkPasteEditAndDelete) {
   EXPECT_FALSE(form->DG->ActiveEditor()->ReadOnly());
   form->DG->CloseEditor(false);
 
-  // DEL twice: one row goes, the only one left is emptied.
+  // DEL twice: one row goes, the only one left is emptied once confirmed.
   form->HTMLabel3AnchorClick("DEL");
+  std::string asked;
+  AnswerNextQuestion(false, &asked);
+  form->HTMLabel3AnchorClick("DEL");
+  EXPECT_EQ(asked, Ansi("Die einzige Regel löschen?"));
+  EXPECT_EQ(Rule("sheet", 1), Ansi("Übersicht"));
+  AnswerNextQuestion(true);
   form->HTMLabel3AnchorClick("DEL");
   EXPECT_EQ(Rules().RowCount(), 2);
   EXPECT_EQ(Rule("sheet", 1), "");
@@ -709,7 +727,7 @@ TEST_F(ImportFormTest, F5WithoutWorkbookOrWithARefusedTransfer) {
                                            "1|||keine Zeile ab und keine Zeile bis|"};
   EXPECT_EQ(TableRows(*form->TabSheet3->Report->model()), report);
 
-  OpenThroughDialog(FixtureWorkbook());
+  OpenThroughDialog(FixtureWorkbook(), true);
   SetRule("sheet", 1, Ansi("Übersicht"));
   SetRule("za", 1, "1");
   SetRule("ze", 1, "2000000000");
@@ -831,7 +849,7 @@ TEST_F(ImportFormTest, RuleRangesAreTintedInThePreview) {
   EXPECT_FALSE(form->RuleLegend->text().contains(QStringLiteral("Regel 2")));
 
   // A workbook opened again starts with the rules stored for it: none here.
-  OpenThroughDialog(FixtureWorkbook());
+  OpenThroughDialog(FixtureWorkbook(), true);
   EXPECT_FALSE(form->SheetGrid(0)->CellTint(4, 2));
   EXPECT_TRUE(form->RuleLegend->isHidden());
 }
@@ -891,12 +909,7 @@ TEST_F(ImportFormTest, ProposeAsksBeforeReplacingRules) {
     SetRule("colbz1", 1, "F");
     form->ShowRulesNotice({});
     std::string asked;
-    WhenModalShown([&asked, answer](QWidget* modal) {
-      auto* box = qobject_cast<TFSB_BOX*>(modal);
-      ASSERT_NE(box, nullptr);
-      asked = box->TextLabel->HTMLText();
-      QTest::mouseClick(answer.yes ? box->FB_IOK : box->FB_ICANCEL, Qt::LeftButton);
-    });
+    AnswerNextQuestion(answer.yes, &asked);
     QTest::mouseClick(form->fpropose, Qt::LeftButton);
     EXPECT_EQ(asked, Ansi("Die vorhandenen Regeln durch einen Vorschlag aus den Spaltenköpfen ersetzen?"));
     EXPECT_EQ(Rule("colbz1", 1), answer.replaced ? "E" : "F") << answer.yes;
@@ -907,6 +920,7 @@ TEST_F(ImportFormTest, ProposeAsksBeforeReplacingRules) {
 
   // Emptied, the grid takes the proposal at F6 without a question.
   while (Rules().RowCount() > 2) form->HTMLabel3AnchorClick("DEL");
+  AnswerNextQuestion(true);
   form->HTMLabel3AnchorClick("DEL");
   ASSERT_EQ(Rule("sheet", 1), "");
   EXPECT_EQ(ModalsDuring([this] { QTest::keyClick(form.get(), Qt::Key_F6); }), 0);
@@ -926,7 +940,7 @@ TEST_F(ImportFormTest, ProposeWithoutATableSaysSo) {
   } cases[] = {{nullptr, "\xD6" "ffnen Sie vorher eine Excel-Datei.", "A"},
                {"lo97_formatted.xls", "In dieser Arbeitsmappe wurde keine Tabelle mit Spaltenk\xF6pfen gefunden.", ""}};
   for (const auto& c : cases) {
-    if (c.workbook) OpenThroughDialog(std::string(WORKBOOK_FIXTURES) + "/" + c.workbook);
+    if (c.workbook) OpenThroughDialog(std::string(WORKBOOK_FIXTURES) + "/" + c.workbook, true);
     std::string shown;
     WhenModalShown([&shown](QWidget* modal) {
       shown = FromQString(static_cast<TFSB_BOX*>(modal)->TextLabel->text());

@@ -29,7 +29,7 @@ TEST(RuleGrid, HasTheSeventeenColumns) {
       {"colpartn", "Artn", cfdblocate, "", taRightJustify, 50, true, false, true},
       {"collong", "Langtext", cfdblocate, "", taRightJustify, 74, true, false, true},
       {"coleb", "Preis", cfdblocate, "", taLeftJustify, 38, true, false, true},
-      {"colrab", "Rabatt", cfdblocate, "", taLeftJustify, -1, true, false, true},
+      {"colrab", "Rabatt", cfdblocate, "", taLeftJustify, 50, true, false, true},
       {"coltax", "Steuer", cfdblocate, "", taLeftJustify, -1, false, false, true},
       {"colcond", "Ignorien", cfdblocate, "", taRightJustify, 87, false, false, true},
       {"ID_Artikel", "", cfString, "", taRightJustify, -1, false, true, false},

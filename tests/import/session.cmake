@@ -4,6 +4,7 @@ sheetpull_test(import_session_tests
   SOURCES
     session_test.cpp
     ruleediting_test.cpp
+    rulehistory_test.cpp
   DEPS sp_import_session SQLite::SQLite3)
 target_compile_definitions(import_session_tests PRIVATE
   WORKBOOK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/workbook/fixtures"

@@ -197,11 +197,19 @@ TEST_F(ImportSessionTest, OpeningAWorkbookListsItsSheetsAndKeysItsLayout) {
   EXPECT_EQ(session.Workbook().LayoutKey(), LayoutKey(Ansi("ÜbersichtPreisänderungLeer")));
   EXPECT_EQ(session.Workbook().Texts().CellText(0, 1, 2), "-17");
 
-  session.WorkbookFileName = workbooks_ / "fehlt.xls";
-  EXPECT_THROW(session.OpenWorkbook(), Exception);
-  EXPECT_FALSE(session.Workbook().IsOpen());
-  EXPECT_TRUE(session.Workbook().LayoutKey().empty());
-  EXPECT_TRUE(sheet->PickList.empty());
+  // A file that cannot be read leaves the workbook, its pick list and the
+  // rules as they were.
+  SetRule(rcSheet, Ansi("Übersicht"));
+  const std::string damaged = workbooks_ / "kaputt.xls";
+  ASSERT_EQ(ReplaceFileContent(damaged, std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + "kaputt"), 0);
+  for (const std::string& fileName : {std::string(workbooks_ / "fehlt.xls"), damaged}) {
+    session.WorkbookFileName = fileName;
+    EXPECT_THROW(session.OpenWorkbook(), Exception) << fileName;
+    EXPECT_EQ(session.Workbook().LayoutKey(), LayoutKey(Ansi("ÜbersichtPreisänderungLeer")));
+    EXPECT_EQ(session.Workbook().Texts().CellText(0, 1, 2), "-17");
+    EXPECT_EQ(sheet->PickList.size(), 3u);
+    EXPECT_EQ(importView.Rules.Cell(1, 1), Ansi("Übersicht"));
+  }
 }
 
 // The option holds across opens and closes; switching it re-makes the texts

@@ -3,12 +3,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <charconv>
+#include <QComboBox>
 #include <QCompleter>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -66,6 +69,14 @@ constexpr const char* kReplaceRulesQuestion =
 constexpr const char* kNoWorkbookOpen = "Öffnen Sie vorher eine Excel-Datei.";
 constexpr const char* kPairingNotSaved = "Die Zuordnung konnte nicht gespeichert werden.";
 constexpr const char* kNothingPaired = "Für diese Position ist keine Zuordnung gespeichert.";
+constexpr const char* kCloseQuestion = "Die geänderten Regeln gehen verloren. Trotzdem schließen?";
+constexpr const char* kOpenQuestion = "Die geänderten Regeln gehen verloren. Trotzdem öffnen?";
+constexpr const char* kDeleteOnlyRuleQuestion = "Die einzige Regel löschen?";
+constexpr const char* kMarkHint =
+    "Markieren Sie die Positionen samt Kopfzeile mit der Maus und wählen Sie <b>Als Regel übernehmen</b>.";
+constexpr const char* kProposedHint =
+    "Die vorgeschlagenen Regeln sind farbig markiert. Einen anderen Bereich markieren und <b>Als Regel "
+    "übernehmen</b>, oder mit <b>Prüfen</b> kontrollieren.";
 
 QString Text(const char* utf8) { return ToQString(Ansi(utf8)); }
 
@@ -114,6 +125,16 @@ QString RuleLegendText(const std::map<int32_t, int32_t>& slotsByRule) {
                 .arg(rule + 1);
   }
   return text;
+}
+
+// The sheet names' list is as wide as the longest, so none is cut.
+void FitDropDownToItems(QComboBox& combo) {
+  const QFontMetrics metrics(combo.view()->font());
+  int widest = 0;
+  for (int index = 0; index < combo.count(); ++index)
+    widest = std::max(widest, metrics.horizontalAdvance(combo.itemText(index)));
+  const int frame = 2 * combo.view()->frameWidth() + combo.style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 16;
+  combo.view()->setMinimumWidth(widest + frame);
 }
 
 // A tab title shows "&" only when doubled.
@@ -195,6 +216,7 @@ TFFunction1::TFFunction1(const TModuleArguments& arguments, QWidget* parent)
   workProgress_ = std::make_unique<TWorkProgress>(Progress);
   ImportSession().SetProgress(workProgress_.get());
   WireRuleGrid();
+  ruleHistory_.Reset(DG->Data());
   DataGridOrder->Data().UseSecondLine = true;
   qApp->installEventFilter(keyPreview_.get());
   RestorePosition();  // the stored size wins over the designed one
@@ -221,9 +243,7 @@ void TFFunction1::BuildLayout() {
   fopen->setAutoDefault(false);
   HTMLabel1 = GreyLabel(PanelTop, kIntroText);
   HTMLabel1->setObjectName(QStringLiteral("HTMLabel1"));
-  Image1 = new QLabel(PanelTop);
-  Image1->setObjectName(QStringLiteral("Image1"));
-  Image1->setPixmap(style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(32, 32));
+  Image1 = CommandMenuButton(PanelTop);
   top->addWidget(fopen);
   top->addWidget(HTMLabel1, 1);
   top->addWidget(Image1);
@@ -237,7 +257,13 @@ void TFFunction1::BuildLayout() {
   preview->setContentsMargins(0, 0, 0, 0);
   PageControl1 = new QTabWidget(TabSheet1);
   PageControl1->setObjectName(QStringLiteral("PageControl1"));
+  SheetHint = new QLabel(TabSheet1);
+  SheetHint->setObjectName(QStringLiteral("SheetHint"));
+  SheetHint->setTextFormat(Qt::RichText);
+  SheetHint->setWordWrap(true);
+  SheetHint->hide();
   RuleLegend = RuleLegendLabel(TabSheet1);
+  preview->addWidget(SheetHint);
   preview->addWidget(RuleLegend);
   preview->addWidget(PageControl1);
   PageControl2->addTab(TabSheet1, Text("Inhalt XLS-Datei"));
@@ -272,12 +298,12 @@ void TFFunction1::BuildLayout() {
   rules->addLayout(options);
   rules->addWidget(DG, 1);
   PageControl2->addTab(TabSheet2, Text("Datenübernahme"));
-  PageControl2->setCurrentWidget(TabSheet2);
+  PageControl2->setCurrentWidget(TabSheet1);
   layout->addWidget(PageControl2, 1);
 
   PanelBottom = Panel(this, "PanelBottom", kBottomPanelHeight);
   auto* bottom = new QHBoxLayout(PanelBottom);
-  bottom->setContentsMargins(4, 4, 0, 0);
+  bottom->setContentsMargins(4, 4, 4, 0);
   fca_abort = new QPushButton(Text("&Abbrechen"), PanelBottom);
   fca_abort->setObjectName(QStringLiteral("fca_abort"));
   fca_abort->setAutoDefault(false);
@@ -326,6 +352,34 @@ void TFFunction1::BuildLayout() {
   HTMLabel3->OnAnchorClick = [this](const std::string& target) { HTMLabel3AnchorClick(target); };
 }
 
+QToolButton* TFFunction1::CommandMenuButton(QWidget* parent) {
+  auto* button = new QToolButton(parent);
+  button->setObjectName(QStringLiteral("Image1"));
+  button->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+  button->setIconSize(QSize(24, 24));
+  button->setAutoRaise(true);
+  button->setToolTip(Text("Befehle"));
+  button->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(button);
+  menu->setObjectName(QStringLiteral("CommandMenu"));
+  const auto add = [menu](const char* utf8, const QKeySequence& keys, auto slot) {
+    QAction* action = menu->addAction(Text(utf8));
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WidgetShortcut);  // the form's own keys handle them
+    QObject::connect(action, &QAction::triggered, slot);
+  };
+  add("Öffnen …", {}, [this] { fopenClick(); });
+  add("Regeln vorschlagen", QKeySequence(Qt::Key_F6), [this] { fproposeClick(); });
+  add("Prüfen", QKeySequence(Qt::Key_F5), [this] { fcheckClick(); });
+  add("Übernehmen", QKeySequence(Qt::Key_F3), [this] { fcaClick(); });
+  menu->addSeparator();
+  add("Letzte Änderung der Regeln rückgängig", QKeySequence::Undo, [this] { UndoRuleChange(); });
+  menu->addSeparator();
+  add("Abbrechen", QKeySequence(Qt::Key_Escape), [this] { CloseAskingFirst(); });
+  button->setMenu(menu);
+  return button;
+}
+
 // The tab joins PageControl2 on the first check.
 void TFFunction1::BuildResultTab() {
   TabSheet3 = new TResultPage(PageControl2);
@@ -339,11 +393,12 @@ void TFFunction1::BuildResultTab() {
 void TFFunction1::WireRuleGrid() {
   TDataGridData& grid = DG->Data();
   DefineRuleGridColumns(grid);
-  // Until the form first shows, the tab pages have provisional sizes; a fit
-  // to one of those would squeeze the columns to their minimum for good.
+  // Until the rule tab first shows, its page has a provisional size; a fit
+  // to that would squeeze the columns to their minimum for good.
   grid.Loading();
   DG->OnEditorPrepared = [this](TInplaceEditControl& editor, TColumn& column, int, int) {
     if (!SameText(column.FieldName(), RuleFieldName(rcSheet))) editor.SetReadOnly(true);
+    if (auto* sheets = qobject_cast<QComboBox*>(editor.Widget())) FitDropDownToItems(*sheets);
     editor.Widget()->installEventFilter(this);
   };
   DG->OnExternalDBGridEditor = [this](const std::string&, const std::string& fieldName, int, int, QPoint,
@@ -353,14 +408,40 @@ void TFFunction1::WireRuleGrid() {
   DG->installEventFilter(this);
   DG->viewport()->installEventFilter(this);
   // Every change of a rule cell, of the rows or of their order moves marks
-  // or colours.
+  // or colours, and is a step to undo.
   QAbstractItemModel* rules = DG->model();
-  connect(rules, &QAbstractItemModel::dataChanged, this, &TFFunction1::UpdateRuleMarks);
-  connect(rules, &QAbstractItemModel::modelReset, this, &TFFunction1::UpdateRuleMarks);
-  connect(rules, &QAbstractItemModel::rowsInserted, this, &TFFunction1::UpdateRuleMarks);
-  connect(rules, &QAbstractItemModel::rowsRemoved, this, &TFFunction1::UpdateRuleMarks);
-  connect(rules, &QAbstractItemModel::rowsMoved, this, &TFFunction1::UpdateRuleMarks);
-  connect(rules, &QAbstractItemModel::layoutChanged, this, &TFFunction1::UpdateRuleMarks);
+  const auto changed = [this] {
+    UpdateRuleMarks();
+    RuleGridChanged();
+  };
+  connect(rules, &QAbstractItemModel::dataChanged, this, changed);
+  connect(rules, &QAbstractItemModel::modelReset, this, changed);
+  connect(rules, &QAbstractItemModel::rowsInserted, this, changed);
+  connect(rules, &QAbstractItemModel::rowsRemoved, this, changed);
+  connect(rules, &QAbstractItemModel::rowsMoved, this, changed);
+  connect(rules, &QAbstractItemModel::layoutChanged, this, changed);
+}
+
+void TFFunction1::RuleGridChanged() {
+  if (ruleChangePending_) return;
+  ruleChangePending_ = true;
+  QMetaObject::invokeMethod(this, &TFFunction1::NoteRuleChange, Qt::QueuedConnection);
+}
+
+void TFFunction1::NoteRuleChange() {
+  ruleChangePending_ = false;
+  ruleHistory_.Note(DG->Data());
+}
+
+void TFFunction1::UndoRuleChange() {
+  DG->CloseEditor(false);
+  NoteRuleChange();
+  if (ruleHistory_.Undo(DG->Data())) DG->setFocus();
+}
+
+bool TFFunction1::MayDiscardRules(const char* utf8Question) {
+  NoteRuleChange();
+  return !ruleHistory_.Changed(DG->Data()) || Confirm(Ansi(utf8Question));
 }
 
 void TFFunction1::ShowEmptyPreview() {
@@ -389,11 +470,29 @@ TSheetGrid* TFFunction1::SheetGrid(int index) const { return dynamic_cast<TSheet
 
 void TFFunction1::showEvent(QShowEvent* event) {
   TCalcBasisPipeClass::showEvent(event);
-  if (DG->Data().IsLoading()) {
-    DG->Data().Loaded();
-    DG->FitColumnsToClientWidth();
-  }
+  FitRuleGridOnFirstShow();
   BringToFront(this);
+}
+
+void TFFunction1::FitRuleGridOnFirstShow() {
+  if (!DG->Data().IsLoading() || !DG->isVisible()) return;
+  DG->Data().Loaded();
+  DG->FitColumnsToClientWidth();
+}
+
+// Closed by the window's own button: the rules may need a word first.
+// "Übernehmen", Esc, "Abbrechen" and the host close through close(), which
+// is never spontaneous.
+void TFFunction1::closeEvent(QCloseEvent* event) {
+  if (event->spontaneous() && !MayDiscardRules(kCloseQuestion)) {
+    event->ignore();
+    return;
+  }
+  TCalcBasisPipeClass::closeEvent(event);
+}
+
+void TFFunction1::CloseAskingFirst() {
+  if (MayDiscardRules(kCloseQuestion)) close();
 }
 
 void TFFunction1::FormCloseQuery() {
@@ -404,16 +503,26 @@ void TFFunction1::FormCloseQuery() {
 bool TFFunction1::eventFilter(QObject* watched, QEvent* event) {
   // The viewport, not DG: a filter sees DG's resize before DG has resized its
   // viewport, so a fit there would take the previous width.
-  if (event->type() == QEvent::Resize && watched == DG->viewport()) DG->FitColumnsToClientWidth();
+  if (watched == DG->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+    FitRuleGridOnFirstShow();
+    DG->FitColumnsToClientWidth();
+  }
   if (event->type() == QEvent::KeyPress && (watched == DG || (DG->ActiveEditor() && watched == DG->ActiveEditor()->Widget())))
     return RuleGridKeyDown(static_cast<QKeyEvent*>(event));
   return TCalcBasisPipeClass::eventFilter(watched, event);
 }
 
 bool TFFunction1::FormKeyDown(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Undo)) {
+    // An in-place editor with typing of its own undoes that first.
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (edit && !edit->isReadOnly() && edit->isUndoAvailable()) return false;
+    UndoRuleChange();
+    return true;
+  }
   if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
   if (event->key() == Qt::Key_Escape) {
-    close();
+    CloseAskingFirst();
     return true;
   }
   if (event->key() == Qt::Key_F3) {
@@ -444,13 +553,28 @@ void TFFunction1::fopenClick() {
   if (answer != QDialog::Accepted || Dialog->selectedFiles().isEmpty()) return;
   const std::string fileName = FromQString(Dialog->selectedFiles().first());
   TImportSession& session = ImportSession();
+  const bool opens = HasWorkbookExtension(fileName);
+  if (opens && !MayDiscardRules(kOpenQuestion)) return;
+  const TMarkedRange marked = Marked;
+  const std::string openFileName = session.WorkbookFileName;
+  const QString caption = windowTitle();
   Marked.Sheet.clear();
   session.WorkbookFileName = fileName;
   SetCaption(fileName);
   std::string folder = ExtractFilePath(fileName);
   if (folder.size() > 1) folder = ExcludeBackslash(folder);
   WriteUserModeString(kInitialDirKey, folder, ProgramFolder());
-  if (HasWorkbookExtension(fileName)) OpenWorkbook();
+  if (opens) {
+    try {
+      OpenWorkbook();
+    } catch (const std::exception& error) {
+      // What was open stays, as if the file had not been chosen.
+      Marked = marked;
+      session.WorkbookFileName = openFileName;
+      setWindowTitle(caption);
+      ShowMessageBox(error.what());  // FAILUREBOX
+    }
+  }
   // The host's window (APPLICATIONHANDLE) belongs to another process, which
   // a Qt program here cannot raise; only the module's own comes forward.
   BringToFront(this);
@@ -462,7 +586,7 @@ void TFFunction1::fcaClick() {
   close();
 }
 
-void TFFunction1::fca_abortClick() { close(); }
+void TFFunction1::fca_abortClick() { CloseAskingFirst(); }
 
 void TFFunction1::fcheckClick() {
   TTransferReport report;
@@ -488,7 +612,12 @@ void TFFunction1::fproposeClick() {
     return;
   }
   if (HoldsRules(DG->Data()) && !Confirm(Ansi(kReplaceRulesQuestion))) return;
-  if (!session.ProposeRules()) ShowMessageBox(std::string(kNoTableFound));
+  if (!session.ProposeRules()) {
+    ShowMessageBox(std::string(kNoTableFound));
+    return;
+  }
+  NoteRuleChange();
+  ruleHistory_.MarkUnchanged(DG->Data());
 }
 
 void TFFunction1::ShowSourceCell(const TReportEntry& entry) {
@@ -535,11 +664,28 @@ void TFFunction1::UnpairResultLine(const TDataLineStack& line) {
 void TFFunction1::OpenWorkbook() {
   TImportSession& session = ImportSession();
   ClearSheetTabs();
+  try {
+    session.OpenWorkbook();
+  } catch (...) {
+    if (session.Workbook().IsOpen()) ShowSheetPreviews();  // the one open before stays
+    else ShowEmptyPreview();
+    throw;
+  }
   TabSheet3->Clear();  // its rows point into the sheets of the workbook it checked
-  session.OpenWorkbook();
   ShowSheetPreviews();
   SetCaption(session.WorkbookFileName);
   session.LoadRulesForLayout();
+  NoteRuleChange();
+  ruleHistory_.MarkUnchanged(DG->Data());
+  ShowStartingTab();
+}
+
+void TFFunction1::ShowStartingTab() {
+  const TRulesSource source = ImportSession().WorkbookRules().Source;
+  const bool stored = source == TRulesSource::Stored || source == TRulesSource::Adapted;
+  SheetHint->setText(Text(source == TRulesSource::Proposed ? kProposedHint : kMarkHint));
+  SheetHint->setVisible(!stored);
+  PageControl2->setCurrentWidget(stored ? TabSheet2 : TabSheet1);
 }
 
 void TFFunction1::ShowSheetPreviews() {
@@ -620,6 +766,7 @@ void TFFunction1::HTMLabel3AnchorClick(const std::string& target) {
   if (target == "NEW") {
     AppendRule(grid);
   } else if (target == "DEL") {
+    if (grid.RowCount() - grid.FixedRows() == 1 && HoldsRules(grid) && !Confirm(Ansi(kDeleteOnlyRuleQuestion))) return;
     DeleteCurrentRule(grid);
     DG->setFocus();
   } else if (target == "PASTE") {
@@ -630,10 +777,20 @@ void TFFunction1::HTMLabel3AnchorClick(const std::string& target) {
 bool TFFunction1::RuleGridKeyDown(QKeyEvent* event) {
   TDataGridData& grid = DG->Data();
   if (IsRuleSheetColumn(grid, grid.Col())) return false;
-  if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
   const int key = event->key();
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  if (key == Qt::Key_F2 && !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))) {
+    EditRuleCell(0);
+    return true;
+  }
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (modifiers & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+    EditRuleCell(0);
+    return true;
+  }
+  if (modifiers & (Qt::ControlModifier | Qt::AltModifier)) return false;
   if (IsGridOwnKey(key)) return false;
   if (key == Qt::Key_Delete) {
+    if (modifiers & Qt::ShiftModifier) return false;
     DG->CloseEditor(false);
     grid.SetCell(grid.Col(), grid.Row(), {});
     return true;

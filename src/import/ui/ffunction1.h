@@ -33,11 +33,27 @@
 // Opening a workbook and the transfer show their progress in the bottom
 // panel once they take longer than half a second (support/ui/workprogress.h).
 //
+// The window opens on the sheet tab with a hint line; a workbook opened with
+// stored rules shows the rule tab, one without them the sheet tab, where a
+// marked range becomes a rule with its columns ("Als Regel übernehmen", a
+// button and the sheet's context menu). The menu button at the top right
+// lists the form's commands.
+//
+// No work is lost: an open that fails keeps the workbook, the rules and the
+// caption that were there and says what happened; Esc, "Abbrechen", the
+// window's close button and opening another workbook ask once when the
+// rules differ from those last loaded, proposed or stored; Ctrl+Z undoes
+// changes to the rule grid step by step (import/rulehistory.h); "Zeile
+// löschen" asks before it empties the only rule. Closing by "Übernehmen" or
+// by the host asks nothing.
+//
 // Keys reach the form before its controls: Esc closes, F3 runs
-// "Übernehmen", F5 "Prüfen", F6 "Vorschlagen". In DG, outside the "sheet" column and without Shift, Ctrl
-// or Alt, Delete empties the cell and any key but the navigation and
-// function keys opens the rule editor box with that key typed; the in-place
-// editors of those columns are read-only.
+// "Übernehmen", F5 "Prüfen", F6 "Vorschlagen", Ctrl+Z undoes. In DG,
+// outside the "sheet" column and without Ctrl or Alt, Delete empties the
+// cell, F2 and Ctrl+Enter open the rule editor box, and any key but the
+// navigation and function keys opens it with that key typed (Shift too, so
+// a column letter arrives as typed); the in-place editors of those columns
+// are read-only.
 // GUI thread only.
 #pragma once
 
@@ -48,6 +64,7 @@
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QTabWidget>
+#include <QToolButton>
 #include <memory>
 #include <string>
 #include <vector>
@@ -57,6 +74,7 @@
 #include "import/importsession.h"
 #include "import/importview.h"
 #include "import/ruleediting.h"
+#include "import/rulehistory.h"
 #include "import/ui/resultview.h"
 #include "import/ui/sheetview.h"
 #include "support/ui/htmllabel.h"
@@ -77,9 +95,10 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   QWidget* PanelTop;
   QPushButton* fopen;
   TSBHTM* HTMLabel1;
-  QLabel* Image1;
+  QToolButton* Image1;  // the menu of the form's commands
   QTabWidget* PageControl2;
   QWidget* TabSheet1;  // "Inhalt XLS-Datei"
+  QLabel* SheetHint;   // what to do on this tab; hidden while rules are stored
   QLabel* RuleLegend;  // hidden while no rule marks a sheet
   QTabWidget* PageControl1;
   QWidget* TabSheet2;  // "Datenübernahme"
@@ -105,6 +124,8 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   void fcheckClick();
   void fproposeClick();
   void fca_abortClick();
+  // Ctrl+Z: the rule grid as it was before its last change.
+  void UndoRuleChange();
   void HTMLabel3AnchorClick(const std::string& target);
   void cbFormattedToggled(bool on);
   void cbNumbersToggled(bool on);
@@ -132,6 +153,7 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
  protected:
   void FormCloseQuery() override;
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -140,6 +162,8 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   void BuildLayout();
   void WireRuleGrid();
   void BuildResultTab();
+  // The rule grid's columns fill its width from the first time it shows.
+  void FitRuleGridOnFirstShow();
   void ShowEmptyPreview();
   void ClearSheetTabs();
   // One preview tab per sheet of the open workbook.
@@ -150,9 +174,21 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   bool RuleGridKeyDown(QKeyEvent* event);
   // The rule editor box on DG's current cell.
   void EditRuleCell(char16_t typed);
+  // A change of the rule grid becomes an undo step once the event that made
+  // it is done, so one command is one step.
+  void RuleGridChanged();
+  void NoteRuleChange();
+  // True when the rules are unchanged or the user agrees to lose them.
+  bool MayDiscardRules(const char* utf8Question);
+  void CloseAskingFirst();
+  // The tab and hint that fit where the rules came from.
+  void ShowStartingTab();
+  QToolButton* CommandMenuButton(QWidget* parent);
 
   std::unique_ptr<TKeyPreview> keyPreview_;
   std::unique_ptr<TWorkProgress> workProgress_;
+  TRuleGridHistory ruleHistory_;
+  bool ruleChangePending_ = false;
 };
 
 }  // namespace sp
