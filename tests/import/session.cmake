@@ -4,7 +4,7 @@ sheetpull_test(import_session_tests
   SOURCES
     session_test.cpp
     ruleediting_test.cpp
-  DEPS sp_import_session SQLite::SQLite3)
+  DEPS sp_import_session sp_import_workbook_fixture SQLite::SQLite3)
 target_compile_definitions(import_session_tests PRIVATE
   WORKBOOK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/workbook/fixtures"
   PROPOSAL_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures/proposal")
