@@ -10,6 +10,9 @@ target_compile_definitions(import_session_tests PRIVATE
   PROPOSAL_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures/proposal")
 
 if(SHEETPULL_WITH_QT)
+  sheetpull_test(import_sheetview_test GUI
+    SOURCES sheetview_test.cpp
+    DEPS sp_import_forms sp_import_workbook_fixture sp_testing_gui Qt6::Test)
   sheetpull_test(import_form_test GUI
     SOURCES form_test.cpp
     DEPS sp_import_forms sp_testing_gui Qt6::Test)
