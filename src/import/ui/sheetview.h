@@ -15,9 +15,10 @@
 // (DraggedWidths); a view made anew for the same sheet takes them over
 // through SetDraggedWidths.
 //
-// Marking is the table view's: a click marks a cell, a drag or Shift+click
-// the range from the current cell, Ctrl+Shift+End to the sheet's last used
-// cell, Ctrl+Shift+Home to A1. The corner selects the whole sheet
+// Marking is the table view's: a click marks a cell; a drag, Shift+click or
+// Shift with a cursor key the range from the cell the marking started at;
+// with Ctrl+Shift+End to the last used row and column, with Ctrl+Shift+Home
+// to A1. The corner selects the whole sheet
 // (pointing-hand cursor). Every mouse release on the cells, the headers or
 // the corner, and every key that changes the marking, raises OnMarked. The
 // cells' context menu (CellMenu) holds "Als Regel übernehmen"
@@ -31,10 +32,10 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QAction>
-#include <QMenu>
 #include <QAbstractTableModel>
+#include <QAction>
 #include <QColor>
+#include <QMenu>
 #include <QTableView>
 #include <functional>
 #include <map>
