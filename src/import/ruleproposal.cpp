@@ -67,9 +67,7 @@ TImportRule RuleFor(const TSheetTexts& texts, const TDetectedTable& table, int32
   rule[rcSheet] = texts.Caption(table.Sheet);
   rule[rcFromRow] = std::to_string(first);
   rule[rcToRow] = std::to_string(last);
-  for (const auto& [meaning, ruleColumn] : kRuleSources) {
-    if (table.Columns[meaning] >= 0) rule[ruleColumn] = ExcelColumnName(table.Columns[meaning]);
-  }
+  SetSourceColumns(table.Columns, rule);
   for (const std::string& word : ignoreWords) {
     if (!rule[rcIgnoreWords].empty()) rule[rcIgnoreWords] += ",";
     rule[rcIgnoreWords] += word;
@@ -106,6 +104,12 @@ void AddRules(const TSheetTexts& texts, const TDetectedTable& table, std::vector
 }
 
 }  // namespace
+
+void SetSourceColumns(const TTableColumns& columns, TImportRule& rule) {
+  for (const auto& [meaning, ruleColumn] : kRuleSources) {
+    if (columns[meaning] >= 0) rule[ruleColumn] = ExcelColumnName(columns[meaning]);
+  }
+}
 
 std::vector<TImportRule> ProposeRules(const TSheetTexts& texts) {
   // A rule names its sheet by caption; a caption two sheets share would

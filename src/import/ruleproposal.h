@@ -19,10 +19,17 @@
 
 namespace sp {
 
+struct TTableColumns;
+
 // What the window and the batch run say when a workbook gives no proposal.
 inline constexpr std::string_view kNoTableFound =
     "In dieser Arbeitsmappe wurde keine Tabelle mit Spaltenk\xF6pfen gefunden.";
 
 std::vector<TImportRule> ProposeRules(const TSheetTexts& texts);
+
+// Writes the Excel column name of each of a table's columns into the rule's
+// source column for its meaning (colpos .. colrab); the source columns of
+// meanings the table lacks, and any other, stay as they are.
+void SetSourceColumns(const TTableColumns& columns, TImportRule& rule);
 
 }  // namespace sp

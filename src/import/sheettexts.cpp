@@ -46,6 +46,19 @@ bool TSheetTexts::HoldsNumber(int32_t sheet, int32_t column, int32_t row) const 
   return CellNumber(sheet, column, row, number);
 }
 
+TAlignment TSheetTexts::CellAlignment(int32_t sheet, int32_t column, int32_t row) const {
+  const TSMICell* cell = Cell(sheet, column, row);
+  if (!cell) return taLeftJustify;
+  if (cell->Alignment != taLeftJustify) return cell->Alignment;
+  switch (cell->Value.Kind()) {
+    case TValueKind::Integer:
+    case TValueKind::Number:
+    case TValueKind::DateTime: return taRightJustify;
+    case TValueKind::Boolean: return taCenter;
+    default: return taLeftJustify;
+  }
+}
+
 bool TSheetTexts::IsBlank(int32_t sheet, int32_t column, int32_t row) const {
   const TSMICell* cell = Cell(sheet, column, row);
   if (!cell || cell->Value.IsNull()) return true;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/alignment.h"
+
 namespace sp {
 
 class TSpreadSheets;
@@ -38,6 +40,12 @@ class TSheetTexts {
   bool CellNumber(int32_t sheet, int32_t column, int32_t row, double& number) const;
   // Whether the cell holds such a number. Makes no text.
   bool HoldsNumber(int32_t sheet, int32_t column, int32_t row) const;
+  // Where a spreadsheet shows the cell's text across its width: centred or
+  // right when the cell's own alignment says so, else numbers and dates at
+  // the right, truth values centred, texts (and empty cells) at the left.
+  // The readers keep "General" and "left" alike, so a number its workbook
+  // aligns left shows at the right.
+  TAlignment CellAlignment(int32_t sheet, int32_t column, int32_t row) const;
   // Whether CellText would be empty after trimming blanks and control
   // characters. Makes no text but for formatted numbers.
   bool IsBlank(int32_t sheet, int32_t column, int32_t row) const;

@@ -78,9 +78,17 @@ TRowKind ClassifyRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const
   return TRowKind::Other;
 }
 
-// One row read as a header, in the first kHeaderColumns columns.
+// The sheet columns a header row is read in: Left up to, not including, End.
+struct TColumnWindow {
+  int32_t Left = 0;
+  int32_t End = kHeaderColumns;
+};
+
+// One row read as a header, in a window of columns (by default the first
+// kHeaderColumns); cells left of the window read as empty.
 struct THeaderRow {
   int32_t Row = -1;  // 0-based
+  int32_t Left = 0;  // the window's first column
   std::vector<std::string> Texts;          // the row's own cells
   std::vector<std::string> Headers;        // the text each meaning comes from
   std::vector<THeaderMeaning> Meanings;
@@ -98,12 +106,14 @@ bool IsQualifier(std::string_view text) {
                                    "PROZENT", "1", "2", "UNIT", "UNITAIRE", "UNITARIO", "TOTAL", "SUMME"});
 }
 
-THeaderRow ReadHeaderRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const THeaderRow* upper) {
+THeaderRow ReadHeaderRow(const TSheetTexts& texts, int32_t sheet, int32_t row, const THeaderRow* upper,
+                         TColumnWindow window = {}) {
   THeaderRow header;
   header.Row = row;
-  const int32_t columns = std::min(texts.ColCount(sheet), kHeaderColumns);
-  header.Texts.reserve(static_cast<size_t>(columns));
-  for (int32_t c = 0; c < columns; ++c) header.Texts.push_back(texts.CellText(sheet, c, row));
+  header.Left = std::max(window.Left, 0);
+  const int32_t columns = std::min(texts.ColCount(sheet), window.End);
+  header.Texts.resize(static_cast<size_t>(std::max(columns, 0)));
+  for (int32_t c = header.Left; c < columns; ++c) header.Texts[static_cast<size_t>(c)] = texts.CellText(sheet, c, row);
   header.Headers.assign(header.Texts.size(), std::string());
   header.Meanings.assign(header.Texts.size(), THeaderMeaning::None);
   const bool upperIsHeader = upper && upper->Row == row - 1 && upper->Named >= 2;
@@ -240,7 +250,7 @@ int32_t UnlabelledDescription(const TSheetTexts& texts, int32_t sheet, const THe
   while (first < header.Meanings.size() && !named(first)) ++first;
   size_t last = header.Meanings.size();
   while (last > first && !named(last - 1)) --last;
-  if (first > 0) --first;
+  if (first > static_cast<size_t>(header.Left)) --first;
   if (last < header.Meanings.size()) ++last;
   int32_t best = -1;
   int bestWords = 0;
@@ -431,11 +441,11 @@ TScan ScanTable(const TSheetTexts& texts, int32_t sheet, int32_t firstRow, const
 // The header row at `row` or, when the row below refines it (sub-headers
 // under a merged header), that one.
 std::optional<std::pair<THeaderRow, TResolvedHeader>> HeaderAt(const TSheetTexts& texts, int32_t sheet,
-                                                                 const THeaderRow& row) {
+                                                                 const THeaderRow& row, TColumnWindow window = {}) {
   TResolvedHeader resolved = ResolveHeader(texts, sheet, row);
   if (!resolved.Valid) return std::nullopt;
   if (row.Row + 1 < texts.RowCount(sheet)) {
-    THeaderRow below = ReadHeaderRow(texts, sheet, row.Row + 1, &row);
+    THeaderRow below = ReadHeaderRow(texts, sheet, row.Row + 1, &row, window);
     if (below.UsesUpper) {
       TResolvedHeader refined = ResolveHeader(texts, sheet, below);
       if (refined.Valid && refined.Fields >= resolved.Fields) return std::make_pair(std::move(below), refined);
@@ -489,6 +499,16 @@ int32_t LastArticleRow(const TSheetTexts& texts, int32_t sheet, int32_t firstRow
   int32_t headerReads = kHeaderRowsPerSheet;
   const TScan scan = ScanTable(texts, sheet, firstRow - 1, columns, headerReads);
   return scan.ArticleRows.empty() ? 0 : scan.ArticleRows.back() + 1;
+}
+
+std::optional<THeaderInColumns> HeaderInColumns(const TSheetTexts& texts, int32_t sheet, int32_t row, int32_t left,
+                                                int32_t right) {
+  const TColumnWindow window{std::max(left, 0), std::min(right, texts.ColCount(sheet) - 1) + 1};
+  if (window.Left >= window.End || row < 1) return std::nullopt;
+  const THeaderRow upper = ReadHeaderRow(texts, sheet, row - 2, nullptr, window);
+  const auto header = HeaderAt(texts, sheet, ReadHeaderRow(texts, sheet, row - 1, &upper, window), window);
+  if (!header) return std::nullopt;
+  return THeaderInColumns{header->first.Row + 1, header->second.Columns};
 }
 
 std::vector<TDetectedTable> DetectTables(const TSheetTexts& texts) {

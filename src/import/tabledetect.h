@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,20 @@ int32_t LastArticleRow(const TSheetTexts& texts, int32_t sheet, int32_t firstRow
 // "Fracht"), as it stands there; "" when none of its first words is one.
 // Discount and freight words mark only rows without a quantity.
 std::string SummaryWordOf(std::string_view description);
+
+// A header at `row` read only in the sheet columns `left`..`right` (0-based,
+// inclusive), as DetectTables reads and judges one: the row above may be
+// its merged upper part, the row below its sub-headers (then that row is
+// the header row), ambiguous columns are settled by their values, one of
+// several prices, article numbers and descriptions is chosen, totals are
+// no price; and it counts only as a table's header would. The columns found
+// all lie within left..right. Nothing when the row is no such header.
+struct THeaderInColumns {
+  int32_t HeaderRow = 0;  // the (lower, for two) header row
+  TTableColumns Columns;
+};
+std::optional<THeaderInColumns> HeaderInColumns(const TSheetTexts& texts, int32_t sheet, int32_t row, int32_t left,
+                                                int32_t right);
 
 // Every table of every sheet, in sheet order and, within a sheet, top to
 // bottom. A header repeated inside a table (at a page break) ends it and

@@ -2,8 +2,10 @@
 // caption is its first line, a line feed a row, a tab a cell), proposes
 // rules twice and checks what must hold for any sheets: the same rules both
 // times, and every rule names an existing sheet, rows within it and only
-// columns it has.
+// columns it has; and a header read within a window of columns (as a marked
+// range is) finds only columns of the window, at its row or the next.
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "import/ruleproposal.h"
+#include "import/tabledetect.h"
 #include "import/workbook_fixture.h"
 #include "support/texttools.h"
 #include "workbook/cell_reference.h"
@@ -67,6 +70,23 @@ void Check(const sp::TImportRule& rule, const sp::TSheetTexts& texts) {
   if (rule[sp::rcDescription1].empty()) std::abort();
 }
 
+constexpr int32_t kWindowRows = 20;
+
+void CheckHeadersInWindow(const sp::TSheetTexts& texts, size_t seed) {
+  const auto left = static_cast<int32_t>(seed % 5);
+  const auto right = left + static_cast<int32_t>(seed % 13);
+  for (int32_t sheet = 0; sheet < texts.SheetCount(); ++sheet) {
+    for (int32_t row = 1; row <= std::min(texts.RowCount(sheet), kWindowRows); ++row) {
+      const auto header = sp::HeaderInColumns(texts, sheet, row, left, right);
+      if (!header) continue;
+      if (header->HeaderRow != row && header->HeaderRow != row + 1) std::abort();
+      for (const int32_t column : header->Columns.Of) {
+        if (column != -1 && (column < left || column > right)) std::abort();
+      }
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -74,5 +94,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<sp::TImportRule> rules = sp::ProposeRules(workbook.Texts());
   if (sp::ProposeRules(workbook.Texts()) != rules) std::abort();
   for (const sp::TImportRule& rule : rules) Check(rule, workbook.Texts());
+  CheckHeadersInWindow(workbook.Texts(), size);
   return 0;
 }

@@ -5,12 +5,15 @@ sheetpull_test(import_session_tests
     session_test.cpp
     ruleediting_test.cpp
     rulehistory_test.cpp
-  DEPS sp_import_session SQLite::SQLite3)
+  DEPS sp_import_session sp_import_workbook_fixture SQLite::SQLite3)
 target_compile_definitions(import_session_tests PRIVATE
   WORKBOOK_FIXTURES="${PROJECT_SOURCE_DIR}/tests/workbook/fixtures"
   PROPOSAL_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/fixtures/proposal")
 
 if(SHEETPULL_WITH_QT)
+  sheetpull_test(import_sheetview_test GUI
+    SOURCES sheetview_test.cpp
+    DEPS sp_import_forms sp_import_workbook_fixture sp_testing_gui Qt6::Test)
   sheetpull_test(import_form_test GUI
     SOURCES form_test.cpp
     DEPS sp_import_forms sp_testing_gui Qt6::Test)

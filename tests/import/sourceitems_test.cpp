@@ -131,5 +131,33 @@ TEST(SheetTexts, ProbesAgreeWithTheTexts) {
   }
 }
 
+// As a spreadsheet shows them: numbers and dates right, truth values
+// centred, texts left, unless the cell's own alignment says otherwise.
+TEST(SheetTexts, AlignCellsAsASpreadsheetShowsThem) {
+  struct TCase {
+    TCellValue Value;
+    TAlignment Own;
+    TAlignment Shown;
+  };
+  const std::vector<TCase> cases = {
+      {TCellValue::Number(1.5), taLeftJustify, taRightJustify},
+      {TCellValue::Integer(-3), taLeftJustify, taRightJustify},
+      {TCellValue::DateTime(45000), taLeftJustify, taRightJustify},
+      {TCellValue::Boolean(true), taLeftJustify, taCenter},
+      {TCellValue::Text(u"12"), taLeftJustify, taLeftJustify},
+      {TCellValue::Text(u"Preis"), taRightJustify, taRightJustify},
+      {TCellValue::Number(2), taCenter, taCenter},
+  };
+  TSpreadSheets sheets;
+  TSpreadSheet& sheet = sheets.Items(sheets.AddSheet());
+  for (size_t i = 0; i < cases.size(); ++i)
+    sheet.Cells.SetCell(static_cast<int32_t>(i), 0, -1, cases[i].Own, TCellValue(cases[i].Value));
+  const TSheetTexts texts(sheets);
+  for (size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(texts.CellAlignment(0, static_cast<int32_t>(i), 0), cases[i].Shown) << i;
+  EXPECT_EQ(texts.CellAlignment(0, 0, 1), taLeftJustify);  // an empty cell
+  EXPECT_EQ(texts.CellAlignment(0, -1, 0), taLeftJustify);
+}
+
 }  // namespace
 }  // namespace sp

@@ -2,8 +2,8 @@
 # The module's window end to end, as a person works in it: orderhost hands
 # over the sample order (no workbook linked in its note, no stored rules);
 # on a virtual display, through real input events, the test opens the
-# workbook in the "Öffnen" dialog by typing its name, marks rows 6 to 17 on
-# the sheet tab with the mouse, deletes the rule proposed from the sheet's
+# workbook in the "Öffnen" dialog by typing its name, marks A6:J17 on the
+# sheet tab (rows with the mouse, columns with Shift+Right), deletes the rule proposed from the sheet's
 # headers with "Zeile löschen", inserts the range as a rule with
 # "Zell-Bereich einfügen", types the source columns through the rule editor
 # box and presses F3. It compares the order lines orderhost printed, the
@@ -69,14 +69,16 @@ xs_wait_active "$form" || fail "the window did not get the focus back"
 # The tab "Inhalt XLS-Datei" is the first below the top panel (41 pixels).
 xs_click "$form" 60 53
 # The sheet grid: its silver header's top left corner, then its first cell,
-# the first white area below and right of it. Rows are 21 pixels high,
-# columns 60 pixels wide.
+# the first white area below and right of it. Rows are 21 pixels high;
+# columns are as wide as their texts, at least 40 pixels, so only column A's
+# place is known.
 read -r gridX gridY < <(xs_until xs_colour_run "$form" 192 192 192 40) || fail "no sheet grid"
 read -r cellX cellY < <(xs_until xs_colour_run "$form" 255 255 255 20 "$gridX" "$gridY") || fail "no cells in the sheet grid"
-cellCentre() {  # COLUMN (0 = A) ROW (Excel's row number)
-  echo $((cellX + 60 * $1 + 30)) $((cellY + 21 * ($2 - 1) + 10))
+rowCentre() {  # ROW (Excel's row number): a point in column A
+  echo $((cellX + 20)) $((cellY + 21 * ($1 - 1) + 10))
 }
-xs_drag "$form" $(cellCentre 0 6) $(cellCentre 9 17)
+xs_drag "$form" $(rowCentre 6) $(rowCentre 17)
+xs_keys shift+Right shift+Right shift+Right shift+Right shift+Right shift+Right shift+Right shift+Right shift+Right
 
 # Back to the rules. Nothing is stored for the workbook, so it opened with
 # the rule proposed from its headers; the person deletes it and inserts the

@@ -1,11 +1,16 @@
 #include "import/ui/sheetview.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QToolTip>
 #include <algorithm>
 #include <array>
 
+#include "support/text1252.h"
 #include "support/ui/qtext.h"
 #include "workbook/cell_reference.h"
 
@@ -16,6 +21,28 @@ namespace {
 constexpr std::array<QRgb, kRuleColourSlots> kRuleTints = {0xFFF2A8, 0xC8F0C8, 0xC8DCFF, 0xFFD2D2,
                                                            0xE6D2FF, 0xFFE0B8, 0xC8F0F0, 0xE8E8C0};
 constexpr int kRowStripWidth = 6;
+// Column widths are measured on the first kHeadRows rows and kSpreadRows
+// more spread evenly over the rest of the sheet.
+constexpr int kHeadRows = 40;
+constexpr int kSpreadRows = 60;
+constexpr size_t kMeasuredPerColumn = 4;
+
+// The width of the widest line of a text.
+int TextWidth(const QFontMetrics& metrics, const QString& text) {
+  int width = 0;
+  for (const QStringView line : QStringView(text).split(u'\n')) {
+    width = std::max(width, metrics.horizontalAdvance(line.toString()));
+  }
+  return width;
+}
+
+Qt::Alignment ShownAlignment(TAlignment alignment) {
+  switch (alignment) {
+    case taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
+    case taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+  }
+}
 
 std::optional<QColor> TintOf(const TRuleMark* mark) {
   if (!mark) return std::nullopt;
@@ -59,6 +86,9 @@ int TSheetTableModel::columnCount(const QModelIndex& parent) const {
 QVariant TSheetTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole) return ToQString(texts_.CellText(sheet_, index.column(), index.row()));
+  if (role == Qt::TextAlignmentRole) {
+    return QVariant::fromValue(ShownAlignment(texts_.CellAlignment(sheet_, index.column(), index.row())));
+  }
   if (role == Qt::BackgroundRole) {
     if (const std::optional<QColor> tint = TintOf(marks_.AtCell(index.row(), index.column()))) return *tint;
   }
@@ -115,6 +145,124 @@ TSheetGrid::TSheetGrid(const TSheetTexts& texts, int32_t sheet, QWidget* parent)
       if (OnMarked) OnMarked(*this);
     });
   }
+  SizeColumnsToContents();
+  connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+    if (!sizing_) dragged_[column] = width;
+  });
+  cellMenu_ = new QMenu(this);
+  makeRule_ = cellMenu_->addAction(ToQString(Ansi("Als Regel übernehmen")), this, &TSheetGrid::MakeRuleFromMarking);
+  cellMenu_->addAction(ToQString("Ganze Tabelle markieren"), this, [this] {
+    SelectWholeSheet();
+    if (OnMarked) OnMarked(*this);
+  });
+}
+
+void TSheetGrid::SizeColumnsToContents() {
+  const TSheetTexts& texts = Model()->Texts();
+  const int rows = model()->rowCount();
+  const int columns = std::min(model()->columnCount(), kSizedColumns);
+  if (rows == 0 || columns == 0) return;
+  std::vector<int> sampled;
+  for (int row = 0; row < std::min(rows, kHeadRows); ++row) sampled.push_back(row);
+  if (rows > kHeadRows) {
+    const int64_t rest = rows - kHeadRows;
+    const int64_t spread = std::min<int64_t>(rest, kSpreadRows);
+    for (int64_t i = 0; i < spread; ++i) sampled.push_back(kHeadRows + static_cast<int>(i * rest / spread));
+  }
+  // Measuring a text costs far more than reading it: only the few longest
+  // distinct texts of a column are measured (one byte per character).
+  std::vector<std::array<std::string, kMeasuredPerColumn>> longest(static_cast<size_t>(columns));
+  for (const int row : sampled) {
+    for (int column = 0; column < columns; ++column) {
+      if (texts.IsBlank(sheet_, column, row)) continue;
+      std::string text = texts.CellText(sheet_, column, row);
+      auto& candidates = longest[static_cast<size_t>(column)];
+      if (std::find(candidates.begin(), candidates.end(), text) != candidates.end()) continue;
+      auto shortest = std::min_element(candidates.begin(), candidates.end(),
+                                       [](const std::string& a, const std::string& b) { return a.size() < b.size(); });
+      if (text.size() > shortest->size()) *shortest = std::move(text);
+    }
+  }
+  const QFontMetrics metrics = fontMetrics();
+  std::vector<int> widths(static_cast<size_t>(columns), 0);
+  for (int column = 0; column < columns; ++column) {
+    int& width = widths[static_cast<size_t>(column)];
+    for (const std::string& text : longest[static_cast<size_t>(column)]) {
+      if (!text.empty()) width = std::max(width, TextWidth(metrics, ToQString(text)));
+    }
+  }
+  sizing_ = true;
+  for (int column = 0; column < columns; ++column) {
+    const int width = widths[static_cast<size_t>(column)] + TextFrame();
+    setColumnWidth(column, std::clamp(width, kMinColumnWidth, kMaxColumnWidth));
+  }
+  sizing_ = false;
+}
+
+int TSheetGrid::TextFrame() const {
+  // The item view draws a text inside its cell less the grid line and a
+  // margin on either side.
+  const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+  return (showGrid() ? 1 : 0) + 2 * margin;
+}
+
+void TSheetGrid::SetDraggedWidths(const std::map<int, int>& widths) {
+  for (const auto& [column, width] : widths) {
+    if (column < 0 || column >= model()->columnCount()) continue;
+    setColumnWidth(column, width);
+  }
+}
+
+QString TSheetGrid::CutText(int row, int column) const {
+  const QModelIndex cell = model()->index(row, column);
+  if (!cell.isValid()) return {};
+  const QString text = cell.data().toString();
+  if (text.contains(u'\n') || TextWidth(fontMetrics(), text) > columnWidth(column) - TextFrame()) return text;
+  return {};
+}
+
+void TSheetGrid::MakeRuleFromMarking() {
+  if (!MarkedCells()) return;
+  if (OnMarked) OnMarked(*this);
+  if (OnMakeRule) OnMakeRule(*this);
+}
+
+void TSheetGrid::keyPressEvent(QKeyEvent* event) {
+  const std::optional<TMarkedCells> before = MarkedCells();
+  QTableView::keyPressEvent(event);
+  if (OnMarked && MarkedCells() != before) OnMarked(*this);
+}
+
+QItemSelectionModel::SelectionFlags TSheetGrid::selectionCommand(const QModelIndex& index, const QEvent* event) const {
+  // The table view moves Ctrl+End and Ctrl+Home to the sheet's corners but,
+  // unlike a spreadsheet, drops the marking on the way even with Shift.
+  if (event && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    const bool toCorner = key->key() == Qt::Key_End || key->key() == Qt::Key_Home;
+    if (toCorner && key->modifiers().testFlags(Qt::ControlModifier | Qt::ShiftModifier)) {
+      return QItemSelectionModel::SelectCurrent;
+    }
+  }
+  return QTableView::selectionCommand(index, event);
+}
+
+void TSheetGrid::contextMenuEvent(QContextMenuEvent* event) {
+  const bool marked = MarkedCells().has_value();
+  makeRule_->setEnabled(marked && OnMakeRule);
+  cellMenu_->popup(event->globalPos());
+}
+
+bool TSheetGrid::viewportEvent(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QTableView::viewportEvent(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QModelIndex cell = indexAt(help->pos());
+  const QString text = cell.isValid() ? CutText(cell.row(), cell.column()) : QString();
+  if (text.isEmpty()) {
+    QToolTip::hideText();
+  } else {
+    QToolTip::showText(help->globalPos(), text, viewport(), visualRect(cell));
+  }
+  return true;
 }
 
 void TSheetGrid::SelectWholeSheet() { selectAll(); }
