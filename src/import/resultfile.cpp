@@ -18,9 +18,6 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 // Excel's longest cell text.
 constexpr size_t kMaxCellText = 32767;
 
-constexpr lxw_color_t kProblemFill = 0xFFC7CE;
-constexpr lxw_color_t kNoteFill = 0xFFEB9C;
-
 std::string CreateErrorText(const std::string& fileName) {
   return ReplaceTextAll(Ansi("Datei %s kann nicht erstellt werden"), "%s", fileName);
 }
@@ -58,9 +55,9 @@ class TXlsxWriter {
     header_ = workbook_add_format(book_);
     format_set_bold(header_);
     problem_ = workbook_add_format(book_);
-    format_set_bg_color(problem_, kProblemFill);
+    format_set_bg_color(problem_, *RowMarkFill(TRowMark::Problem));
     note_ = workbook_add_format(book_);
-    format_set_bg_color(note_, kNoteFill);
+    format_set_bg_color(note_, *RowMarkFill(TRowMark::Note));
   }
   ~TXlsxWriter() {
     if (book_) workbook_close(book_);

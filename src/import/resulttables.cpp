@@ -2,8 +2,30 @@
 
 #include <algorithm>
 
-
 namespace sp {
+namespace {
+
+struct TLineColumn {
+  std::string_view Title;
+  std::string TDataLineStack::*Field;
+};
+// The host's order shows quantity before unit and price before tax.
+constexpr std::array<TLineColumn, kLineColumnCount> kLineColumns = {{
+    {"Gefunden", &TDataLineStack::Marker},
+    {"Artikel", &TDataLineStack::ID_Artikel},
+    {"Pos.", &TDataLineStack::Pos},
+    {"St\xFC" "ck", &TDataLineStack::Stueck},
+    {"Einheit", &TDataLineStack::Einheit},
+    {"Bezeichnung1", &TDataLineStack::Bezeichnung1},
+    {"Bezeichnung2", &TDataLineStack::Bezeichnung2},
+    {"Artikelnummer", &TDataLineStack::Artikelnummer},
+    {"Preis", &TDataLineStack::Einzelbetrag},
+    {"Steuer", &TDataLineStack::Steuer},
+    {"Rabatt", &TDataLineStack::Rabatt},
+    {"Langtext", &TDataLineStack::Langtext},
+}};
+
+}  // namespace
 
 TRowMark EntryMark(const TReportEntry& entry) {
   switch (entry.Reason) {
@@ -17,6 +39,15 @@ TRowMark EntryMark(const TReportEntry& entry) {
     case TReportReason::NumberValue: return entry.Converted.empty() ? TRowMark::Problem : TRowMark::Note;
     default: return TRowMark::Problem;
   }
+}
+
+std::optional<uint32_t> RowMarkFill(TRowMark mark) {
+  switch (mark) {
+    case TRowMark::Problem: return 0xFFC7CE;
+    case TRowMark::Note: return 0xFFEB9C;
+    case TRowMark::None: break;
+  }
+  return std::nullopt;
 }
 
 std::vector<TRowMark> LineMarks(const TTransferReport& report, size_t lineCount) {
@@ -43,16 +74,20 @@ std::string ReportCellText(const TReportEntry& entry, size_t column, const std::
   }
 }
 
-std::string_view LineColumnTitle(size_t column) {
-  if (column == 0) return {};
-  if (column <= kNamedLineFields.size()) return kNamedLineFields[column - 1].FieldName;
-  return "Langtext";
+std::vector<std::string> RuleFaultTexts(const TTransferReport& report) {
+  std::vector<std::string> texts;
+  for (const TReportEntry& entry : report.Entries) {
+    if (IsRowEntry(entry) || EntryMark(entry) != TRowMark::Problem) continue;
+    texts.push_back(entry.Rule < 0 ? ReasonText(entry)
+                                   : "Regel " + std::to_string(entry.Rule + 1) + ": " + ReasonText(entry));
+  }
+  return texts;
 }
 
+std::string_view LineColumnTitle(size_t column) { return kLineColumns[column].Title; }
+
 const std::string& LineCellText(const TDataLineStack& line, size_t column) {
-  if (column == 0) return line.Marker;
-  if (column <= kNamedLineFields.size()) return line.*kNamedLineFields[column - 1].Field;
-  return line.Langtext;
+  return line.*kLineColumns[column].Field;
 }
 
 }  // namespace sp

@@ -92,10 +92,16 @@ TPoint KeepInsideWorkArea(const TRect& form, const TRect& target, const TMonitor
   const int landed = MonitorNearestTo(monitors, left + 1, top + 1);
   const TRect w = monitors[static_cast<size_t>(landed)].WorkArea;
   if (w.IsEmpty()) return fallback;
-  if (left + width > w.Right) left = w.Right - width;
-  if (left < w.Left) left = w.Left;
-  if (top + height > w.Bottom) top = w.Bottom - height;
-  if (top < w.Top) top = w.Top;
+  return ClampIntoArea(RectOf(left, top, width, height), w);
+}
+
+TPoint ClampIntoArea(const TRect& form, const TRect& area) {
+  int left = form.Left;
+  int top = form.Top;
+  if (left + form.Width() > area.Right) left = area.Right - form.Width();
+  if (left < area.Left) left = area.Left;
+  if (top + form.Height() > area.Bottom) top = area.Bottom - form.Height();
+  if (top < area.Top) top = area.Top;
   return {left, top};
 }
 

@@ -55,6 +55,11 @@ struct TPoint {
 };
 TPoint CentreOnWorkArea(const TRect& workArea, int width, int height);
 
+// The top-left corner that keeps `form` inside `area`: moved left or up, or
+// right or down, just as far as needed; a form larger than the area keeps
+// its left and top edges on the area's.
+TPoint ClampIntoArea(const TRect& form, const TRect& area);
+
 // Moves the form into the target work area: first it is carried over from the
 // work area R it is on (R empty when its top-left corner lies on no monitor)
 // by the offset between the two work areas, then clamped into the work area

@@ -4,5 +4,6 @@ if(SHEETPULL_WITH_QT)
     SOURCES
       ui/qtext.cpp
       ui/qtdispatcher.cpp
+      ui/cuttexttips.cpp
     DEPS sp_support)
 endif()

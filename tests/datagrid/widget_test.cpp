@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <QHeaderView>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -8,8 +11,10 @@
 #include <vector>
 
 #include "datagrid/ui/datagrid.h"
+#include "datagrid/ui/qtlook.h"
 #include "platform/stream.h"
 #include "support/formatting.h"
+#include "testing/cell_tooltip.h"
 
 namespace sp {
 namespace {
@@ -304,6 +309,75 @@ TEST_F(GridTest, LoadingAStreamResetsTheView) {
   EXPECT_EQ(grid.model()->index(1, 1).data().toString(), QString::fromLatin1("Mutter"));
   EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QString::fromLatin1("Bez"));
   EXPECT_FALSE(grid.RowDragImage(1).isNull());
+}
+
+// The texts a painter draws, and nothing else of the picture.
+class TTextRecorder : public QPaintDevice {
+ public:
+  QPaintEngine* paintEngine() const override { return &engine_; }
+  QString Drawn() const { return engine_.texts.join(QString()); }
+
+ protected:
+  int metric(PaintDeviceMetric metric) const override {
+    switch (metric) {
+      case PdmWidth: return 800;
+      case PdmHeight: return 100;
+      case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+      case PdmDepth: return 32;
+      case PdmDevicePixelRatio: return 1;
+      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+      default: return 0;
+    }
+  }
+
+ private:
+  struct TEngine : QPaintEngine {
+    TEngine() : QPaintEngine(AllFeatures) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+    Type type() const override { return User; }
+    QStringList texts;
+  };
+  mutable TEngine engine_;
+};
+
+// A cell narrower than its text ends in "…" and shows the whole text as a
+// tool tip; a wide one shows the text as it is and no tip.
+TEST_F(GridTest, CutTextsAreElidedAndShownWholeAsToolTip) {
+  const QString text = QStringLiteral("Bestellung");
+  grid.Data().SetCell(1, 1, "Bestellung");
+  const int textWidth = QFontMetrics(QFontOf(grid.Columns()[1].Font())).horizontalAdvance(text);
+  const struct {
+    int width;
+    bool cut;
+  } cases[] = {{textWidth / 2, true}, {textWidth + 20, false}};
+  for (const auto& c : cases) {
+    grid.Columns()[1].SetWidth(c.width);
+    QApplication::processEvents();
+    const QModelIndex cell = grid.model()->index(0, 1);
+    ASSERT_EQ(grid.columnWidth(1), c.width);
+    TTextRecorder recorder;
+    QPainter painter(&recorder);
+    QStyleOptionViewItem option;
+    option.rect = grid.visualRect(cell);
+    option.palette = grid.palette();
+    grid.itemDelegate()->paint(&painter, option, cell);
+    painter.end();
+    const QString drawn = recorder.Drawn();
+    if (c.cut) {
+      EXPECT_TRUE(drawn.endsWith(QChar(0x2026))) << drawn.toStdString();
+      EXPECT_TRUE(text.startsWith(drawn.chopped(1))) << drawn.toStdString();
+      EXPECT_EQ(sp::testing::CellToolTip(grid, cell), text);
+    } else {
+      EXPECT_EQ(drawn, text);
+      EXPECT_EQ(sp::testing::CellToolTip(grid, cell), QString());
+    }
+  }
 }
 
 TEST_F(GridTest, ReadOnlyGridOpensEditorsReadOnlyAndFreezesLayout) {

@@ -6,6 +6,7 @@
 #include "import/ui/articlepicker.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -36,6 +37,7 @@
 #include "support/ui/messagebox.h"
 #include "support/ui/qtdispatcher.h"
 #include "support/ui/qtext.h"
+#include "testing/cell_tooltip.h"
 #include "testing/gui_app.h"
 #include "testing/paint_counter.h"
 #include "testing/grid_cells.h"
@@ -46,6 +48,7 @@
 namespace sp {
 namespace {
 
+using sp::testing::CellToolTip;
 using sp::testing::GridCells;
 using sp::testing::MapValue;
 using sp::testing::OrderReady;
@@ -565,9 +568,9 @@ TEST_F(ImportFormTest, F5ShowsTheResultAndWritesNothing) {
   EXPECT_EQ(form->PageControl2->currentWidget(), form->TabSheet3);
   EXPECT_EQ(form->TabSheet3->objectName(), QStringLiteral("TabSheet3"));
   const std::vector<std::string> lines = {
-      "||Nr. Pos|||Text|||19,00|||",
-      "*|4711|Nr. 1|||\xC4pfel|||19,00|2,5||",
-      "||Nr. 2|||\xD6l\tund Essig|||19,00|||",
+      "||Nr. Pos|||Text||||19,00||",
+      "*|4711|Nr. 1|||\xC4pfel|||2,5|19,00||",
+      "||Nr. 2|||\xD6l\tund Essig||||19,00||",
   };
   EXPECT_EQ(TableRows(*form->TabSheet3->Lines->model()), lines);
   const std::vector<std::string> report = {
@@ -579,6 +582,7 @@ TEST_F(ImportFormTest, F5ShowsTheResultAndWritesNothing) {
   };
   EXPECT_EQ(TableRows(*form->TabSheet3->Report->model()), report);
   EXPECT_EQ(FromQString(form->TabSheet3->Summary->text()),
+            "Regel 2: Tabelle \xAB" "Fehlt\xBB gibt es nicht\n"
             "Zeilen: 3, Artikel gefunden: 1, nicht gefunden: 2, Quellzeilen ignoriert: 0");
 
   EXPECT_TRUE(form->isVisible());
@@ -627,7 +631,7 @@ TEST_F(ImportFormTest, ALineNotFoundIsGivenItsArticle) {
   QTest::mouseClick(page.PairLine, Qt::LeftButton);
   EXPECT_EQ(listed, static_cast<int>(kShownArticles));
   EXPECT_EQ(matching, 1);
-  EXPECT_EQ(TableRows(*page.Lines->model())[2], "*|4712||||\xD6l\tund Essig|||19,00|3,5||");
+  EXPECT_EQ(TableRows(*page.Lines->model())[2], "*|4712||||\xD6l\tund Essig|||3,5|19,00||");
   EXPECT_EQ(TableRows(*page.Report->model())[2],
             "1|Preis\xE4nderung|3|\xFC" "bernommen als Zeile 3|Artikel gefunden \xFC" "ber Zuordnung");
 
@@ -652,6 +656,82 @@ TEST_F(ImportFormTest, ALineNotFoundIsGivenItsArticle) {
   ASSERT_FALSE(entryKey.empty());
   EXPECT_EQ(TPairingStore(PairingFileName(StoreFileName(ExcludeBackslash(database_.Path())))).PairingsOfEntry(entryKey),
             (TPairings{{"\xD6l\tund Essig", "4712"}}));
+}
+
+// The tab "Ergebnis" at the form's default size and maximised: the lines
+// over the report with the larger share, the columns titled as the host's
+// order and sized to their texts, the whole report on screen, the rule's
+// fault named first in a summary that is never cut, the rows with findings
+// filled, and a cut cell's whole text as its tool tip.
+TEST_F(ImportFormTest, TheResultTabShowsItsTablesWhole) {
+  Receive(Order());
+  auto articles = std::make_unique<TArticlesInMemory>();
+  articles->ByShortText[Ansi("Äpfel")] = TArticle{"4711", 2.5};
+  form->ImportSession().SetArticles(std::move(articles));
+  OpenThroughDialog(FixtureWorkbook());
+  const std::string longText = "Sechskantschraube DIN 933 verzinkt M8 x 40 Festigkeit 8.8 im Karton zu 100 Stk";
+  SetRule("sheet", 1, Ansi("Preisänderung"));
+  SetRule("za", 1, "1");
+  SetRule("ze", 1, "3");
+  SetRule("colbz1", 1, "B");
+  SetRule("colbz2", 1, "(" + longText + ")");
+  SetRule("colpos", 1, "A");
+  form->HTMLabel3AnchorClick("NEW");
+  SetRule("sheet", 2, Ansi("Preisänderung"));
+  SetRule("za", 2, "1");
+  SetRule("colstock", 2, "Menge");
+  SetRule("colbz1", 2, "B");
+  QTest::keyClick(form.get(), Qt::Key_F5);
+  TResultPage& page = *form->TabSheet3;
+  ASSERT_EQ(form->PageControl2->currentWidget(), &page);
+
+  QStringList lineTitles, reportTitles;
+  for (int c = 0; c < page.Lines->model()->columnCount(); ++c)
+    lineTitles << page.Lines->model()->headerData(c, Qt::Horizontal).toString();
+  for (int c = 0; c < page.Report->model()->columnCount(); ++c)
+    reportTitles << page.Report->model()->headerData(c, Qt::Horizontal).toString();
+  EXPECT_EQ(lineTitles, (QStringList{Q("Gefunden"), Q("Artikel"), Q("Pos."), Q("Stück"), Q("Einheit"),
+                                     Q("Bezeichnung1"), Q("Bezeichnung2"), Q("Artikelnummer"), Q("Preis"),
+                                     Q("Steuer"), Q("Rabatt"), Q("Langtext")}));
+  EXPECT_EQ(reportTitles, (QStringList{Q("Regel"), Q("Tabelle"), Q("Zeile"), Q("Ergebnis"), Q("Artikel")}));
+  const std::string summary = FromQString(page.Summary->text());
+  EXPECT_EQ(summary.rfind(Ansi("Regel 2: Spalte «Menge» gibt es nicht"), 0), 0u) << summary;
+  EXPECT_TRUE(page.Summary->wordWrap());
+
+  const auto fill = [](QTableView* view, int row) { return view->model()->index(row, 2).data(Qt::BackgroundRole); };
+  const QColor problem(static_cast<QRgb>(*RowMarkFill(TRowMark::Problem)));
+  EXPECT_EQ(fill(page.Lines, 0).value<QBrush>().color(), problem);  // "Text": no article
+  EXPECT_FALSE(fill(page.Lines, 1).isValid());                      // "Äpfel"
+  EXPECT_EQ(fill(page.Report, page.Report->model()->rowCount() - 1).value<QBrush>().color(), problem);
+
+  for (const QSize size : {QSize(789, 355), QSize(1280, 800)}) {
+    form->resize(size);
+    QApplication::processEvents();
+    EXPECT_GT(page.Lines->height(), page.Report->height() * 3 / 2) << size.width();
+    EXPECT_EQ(page.Lines->width(), page.Report->width()) << size.width();
+    EXPECT_LE(page.Report->horizontalHeader()->length(), page.Report->viewport()->width()) << size.width();
+    for (QWidget* part : std::initializer_list<QWidget*>{page.Summary, page.PairLine, page.UnpairLine,
+                                                         page.SaveReport, page.Lines, page.Report}) {
+      EXPECT_TRUE(page.rect().contains(QRect(part->mapTo(&page, QPoint()), part->size())))
+          << size.width() << " " << part->objectName().toStdString();
+    }
+    EXPECT_GE(page.Summary->height(), page.Summary->heightForWidth(page.Summary->width())) << size.width();
+    // Every title whole; the last column takes what is left.
+    for (int c = 0; c + 1 < page.Lines->model()->columnCount(); ++c)
+      EXPECT_GE(page.Lines->columnWidth(c), page.Lines->horizontalHeader()->sectionSizeHint(c)) << c;
+  }
+
+  const int description2 = 6, position = 2;
+  const QModelIndex cut = page.Lines->model()->index(1, description2);
+  page.Lines->scrollTo(cut);
+  EXPECT_LT(page.Lines->columnWidth(description2), page.Lines->fontMetrics().horizontalAdvance(Q(longText.c_str())));
+  EXPECT_TRUE(cut.data().toString().startsWith(Q(longText.c_str())));
+  EXPECT_EQ(CellToolTip(*page.Lines, cut), cut.data().toString());
+  const QModelIndex whole = page.Lines->model()->index(1, position);
+  page.Lines->scrollTo(whole);
+  EXPECT_EQ(CellToolTip(*page.Lines, whole), QString());
+  const QModelIndex reason = page.Report->model()->index(0, 3);
+  EXPECT_EQ(CellToolTip(*page.Report, reason), QString());
 }
 
 // "Bericht speichern" on the tab "Ergebnis": a German save dialog; a name

@@ -77,6 +77,31 @@ TEST(ResultFile, LinesMarkedByTheirEntries) {
                                    TRowMark::Problem}));
 }
 
+TEST(ResultFile, MarksHaveTheirFills) {
+  EXPECT_EQ(RowMarkFill(TRowMark::Problem), 0xFFC7CEu);
+  EXPECT_EQ(RowMarkFill(TRowMark::Note), 0xFFEB9Cu);
+  EXPECT_EQ(RowMarkFill(TRowMark::None), std::nullopt);
+}
+
+// Only the faults of rules, not findings about rows or adapted rules.
+TEST(ResultFile, RuleFaultsNameTheirRule) {
+  TTransferReport report = TCheckedResult().report;
+  const auto fault = [](TReportReason reason, int32_t rule, const char* detail) {
+    TReportEntry entry;
+    entry.Reason = reason;
+    entry.Rule = rule;
+    entry.Detail = detail;
+    entry.Field = "Menge";
+    return entry;
+  };
+  report.Entries.insert(report.Entries.begin() + 1, fault(TReportReason::NoSuchColumn, 0, "Z"));
+  report.Entries.push_back(fault(TReportReason::LayoutChanged, -1, "Spalte verschoben"));
+  report.Entries.push_back(fault(TReportReason::NoSuchSheet, 2, "Fehlt"));
+  EXPECT_EQ(RuleFaultTexts(report), (std::vector<std::string>{Ansi("Regel 1: Spalte «Z» gibt es nicht (Menge)"),
+                                                              Ansi("Regel 3: Tabelle «Fehlt» gibt es nicht")}));
+  EXPECT_TRUE(RuleFaultTexts(TCheckedResult().report).empty());
+}
+
 TEST(ResultFile, CsvIsUtf8WithSemicolonsAndTheTabsColumns) {
   const TCheckedResult result;
   const std::string text = ResultCsvText(result.ToSave());
@@ -91,11 +116,11 @@ TEST(ResultFile, CsvIsUtf8WithSemicolonsAndTheTabsColumns) {
       "\"1\";\"Angebot Ü\";\"4\";\"Preis «12.50» ist im Format mit Dezimalpunkt, übernommen als «12,50»\";\"\"\r\n"
       "\"1\";\"Angebot Ü\";\"5\";\"ignoriert: Wort «Summe»\";\"\"\r\n"
       "\r\n"
-      "\"\";\"ID_Artikel\";\"Pos.\";\"Einheit\";\"Stueck\";\"Bezeichnung1\";\"Bezeichnung2\";\"Artikelnummer\";"
-      "\"Steuer\";\"Einzelbetrag\";\"Rabatt\";\"Langtext\"\r\n"
-      "\"*\";\"17\";\"1\";\"St\";\"2\";\"Schraube \"\"M8\"\"\";\"\";\"A-1\";\"19,00\";\"0,35\";\"\";\"Lang;text\"\r\n"
-      "\"\";\"\";\"2\";\"\";\"1\";\"Dübel\";\"\";\"X-9\";\"19,00\";\"\";\"\";\"\"\r\n"
-      "\"\";\"\";\"3\";\"\";\"4\";\"Mutter\";\"\";\"\";\"19,00\";\"12,50\";\"\";\"\"\r\n";
+      "\"Gefunden\";\"Artikel\";\"Pos.\";\"Stück\";\"Einheit\";\"Bezeichnung1\";\"Bezeichnung2\";\"Artikelnummer\";"
+      "\"Preis\";\"Steuer\";\"Rabatt\";\"Langtext\"\r\n"
+      "\"*\";\"17\";\"1\";\"2\";\"St\";\"Schraube \"\"M8\"\"\";\"\";\"A-1\";\"0,35\";\"19,00\";\"\";\"Lang;text\"\r\n"
+      "\"\";\"\";\"2\";\"1\";\"\";\"Dübel\";\"\";\"X-9\";\"\";\"19,00\";\"\";\"\"\r\n"
+      "\"\";\"\";\"3\";\"4\";\"\";\"Mutter\";\"\";\"\";\"12,50\";\"19,00\";\"\";\"\"\r\n";
   EXPECT_EQ(text, expected);
 }
 

@@ -3,9 +3,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 #include "testing/gui_app.h"
 #include "testing/scratch_folder.h"
@@ -126,6 +130,45 @@ TEST_F(CellEditorTest, HelpLinksInsertTheirTargetAndTheHelpGrowsTheWindow) {
   EXPECT_TRUE(EditGridCell(&grid_, text, help, 1, 7, 0, 0, 2));
   EXPECT_EQ(text, "Spalte B");
   EXPECT_GT(grownBy, 0);
+}
+
+// WCAG's contrast ratio of two colours, 1 to 21.
+double Contrast(const QColor& a, const QColor& b) {
+  const auto luminance = [](const QColor& c) {
+    const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Opened for a cell near the screen's bottom-right corner with a help text
+// wider than the screen, the editor stays on the screen whole: the help
+// wraps, the window moves left and up. Its texts are readable on their
+// panels.
+TEST_F(CellEditorTest, StaysOnTheScreenWithALongHelpAndReadableTexts) {
+  const QRect screen = grid_.screen()->availableGeometry();
+  grid_.move(screen.right() - 200, screen.bottom() - 150);
+  QApplication::processEvents();
+  std::string help = "Spalten:";
+  for (char c = 'A'; c <= 'Z'; ++c) help += std::string(" <a href=\"") + c + "\">Spalte " + c + "</a> oder";
+  help += " eine Zahl";
+  std::string text = "x";
+  WhenModalShown([&](QWidget* modal) {
+    TEditor* editor = Editor(modal);
+    EXPECT_TRUE(screen.contains(editor->frameGeometry())) << editor->frameGeometry().x() << ","
+                                                            << editor->frameGeometry().width();
+    for (QWidget* part : std::initializer_list<QWidget*>{editor->Help, editor->FCANCEL, editor->FOK, editor->RE})
+      EXPECT_TRUE(screen.contains(QRect(part->mapToGlobal(QPoint()), part->size())));
+    EXPECT_TRUE(editor->Help->wordWrap());
+    EXPECT_GT(editor->Help->height(), 2 * editor->Help->fontMetrics().height());
+    const QColor panel = editor->Panel1->grab().toImage().pixelColor(1, 1);
+    EXPECT_GE(Contrast(editor->Help->palette().color(editor->Help->foregroundRole()), panel), 4.5);
+    const QColor hintPanel = editor->Panel2->grab().toImage().pixelColor(1, 1);
+    EXPECT_GE(Contrast(editor->HTMLabel2->palette().color(editor->HTMLabel2->foregroundRole()), hintPanel), 4.5);
+    QTest::keyClick(editor->RE, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(EditGridCell(&grid_, text, help, 0, 0, 0, 2, 2));
 }
 
 class SymbolTest : public ::testing::Test {

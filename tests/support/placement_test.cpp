@@ -75,6 +75,24 @@ TEST(Placement, KeepsFormsInsideTheWorkArea) {
             (TPoint{120, 130}));
 }
 
+// A popup opened below a cell near a screen's edges stays on the screen.
+TEST(Placement, ClampsIntoAnArea) {
+  const TRect area = RectOf(100, 0, 1280, 760);
+  const struct {
+    const char* what;
+    TRect form;
+    TPoint expected;
+  } cases[] = {
+      {"inside stays", RectOf(200, 100, 400, 150), {200, 100}},
+      {"beyond the right edge moves left", RectOf(1200, 100, 400, 150), {980, 100}},
+      {"below the bottom moves up", RectOf(200, 700, 400, 150), {200, 610}},
+      {"beyond both moves left and up", RectOf(1300, 700, 400, 150), {980, 610}},
+      {"left of the area moves right", RectOf(20, 100, 400, 150), {100, 100}},
+      {"wider than the area: the left edge wins", RectOf(500, 100, 1400, 150), {100, 100}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ClampIntoArea(c.form, area), c.expected) << c.what;
+}
+
 TEST(Placement, MonitorRelativeCoordinates) {
   struct Case {
     const TMonitorList* monitors;

@@ -1,5 +1,7 @@
 #include "datagrid/ui/celldelegate.h"
 
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPolygon>
 
@@ -7,6 +9,7 @@
 #include "datagrid/rowmarker.h"
 #include "datagrid/ui/datagrid.h"
 #include "datagrid/ui/qtlook.h"
+#include "support/ui/cuttexttips.h"
 #include "support/ui/qtext.h"
 
 namespace sp {
@@ -38,19 +41,12 @@ void TDataGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   if (col == 0) {
     PaintMarker(*painter, option.rect, row);
   } else {
-    TFontSpec font = column->Font();
-    switch (RowKindOf(data.Cell(0, row))) {
-      case TRowKind::Text: font.Bold = true; font.Color = clRed; break;
-      case TRowKind::Separator: font.Bold = true; break;
-      case TRowKind::Grey: font.Color = clGray; break;
-      case TRowKind::Blue: font.Bold = true; font.Color = clBlue; break;
-      default: break;
-    }
-    painter->setFont(QFontOf(font));
-    painter->setPen(current && grid_.hasFocus() ? option.palette.color(QPalette::HighlightedText) : QColorOf(font.Color));
-    const QRect text = FirstLineRect(data, option.rect, row).adjusted(2, 0, -2, 0);
-    painter->drawText(text, static_cast<int>(QtAlignmentOf(column->Alignment())) | Qt::TextSingleLine,
-                      ToQString(DisplayText(data, col, row)));
+    const TFirstLine line = FirstLine(*column, option.rect, col, row);
+    painter->setFont(QFontOf(line.Font));
+    painter->setPen(current && grid_.hasFocus() ? option.palette.color(QPalette::HighlightedText)
+                                                : QColorOf(line.Font.Color));
+    painter->drawText(line.Rect, static_cast<int>(QtAlignmentOf(column->Alignment())) | Qt::TextSingleLine,
+                      line.Shown);
   }
   if (col == 0 || !fixed) PaintRowLine(*painter, option.rect, row);
   if (current) {
@@ -58,6 +54,34 @@ void TDataGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
   }
   painter->restore();
+}
+
+TDataGridDelegate::TFirstLine TDataGridDelegate::FirstLine(const TColumn& column, const QRect& cell, int col,
+                                                          int row) const {
+  TDataGridData& data = grid_.Data();
+  TFirstLine line;
+  line.Font = column.Font();
+  switch (RowKindOf(data.Cell(0, row))) {
+    case TRowKind::Text: line.Font.Bold = true; line.Font.Color = clRed; break;
+    case TRowKind::Separator: line.Font.Bold = true; break;
+    case TRowKind::Grey: line.Font.Color = clGray; break;
+    case TRowKind::Blue: line.Font.Bold = true; line.Font.Color = clBlue; break;
+    default: break;
+  }
+  line.Rect = FirstLineRect(data, cell, row).adjusted(2, 0, -2, 0);
+  line.Whole = ToQString(DisplayText(data, col, row));
+  line.Shown = QFontMetrics(QFontOf(line.Font)).elidedText(line.Whole, Qt::ElideRight, line.Rect.width());
+  return line;
+}
+
+bool TDataGridDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) {
+  const TColumn* column = index.isValid() ? grid_.Data().Columns().Find(index.column()) : nullptr;
+  if (event->type() != QEvent::ToolTip || !column || index.column() == 0)
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+  const TFirstLine line = FirstLine(*column, option.rect, index.column(), index.row() + grid_.Data().FixedRows());
+  AnswerCellToolTip(event, view, option.rect, line.Whole, line.Shown != line.Whole);
+  return true;
 }
 
 void TDataGridDelegate::PaintMarker(QPainter& painter, const QRect& rect, int row) const {

@@ -1,15 +1,17 @@
 #include "import/ui/resultview.h"
 
 #include <QBrush>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
 
 #include "import/resultfile.h"
 #include "support/files.h"
 #include "support/text1252.h"
+#include "support/ui/cuttexttips.h"
 #include "support/ui/filedialog.h"
 #include "support/ui/messagebox.h"
 #include "support/ui/qtext.h"
@@ -19,6 +21,17 @@ namespace sp {
 namespace {
 
 constexpr int kRowHeight = 19;
+// Rows a column's width is measured on: those in view and further ones up
+// to this count, so 65,000 lines cost no more than a few hundred.
+constexpr int kMeasuredRows = 300;
+// A column is never wider than this many average characters; a cell cut
+// there shows its whole text as a tool tip.
+constexpr int kMaxColumnCharacters = 40;
+// Rule faults the summary lists; the rest are in its tool tip.
+constexpr size_t kListedRuleFaults = 3;
+// The lines take this share of the height, the report the rest.
+constexpr int kLinesStretch = 2;
+constexpr int kReportStretch = 1;
 
 // The save dialog's types, in the order of their extensions.
 const QStringList kSaveFilters = {QStringLiteral("CSV-Datei (*.csv)"), QStringLiteral("Excel-Arbeitsmappe (*.xlsx)")};
@@ -29,30 +42,46 @@ QTableView* ResultTable(QWidget* parent, const char* name, QAbstractItemModel* m
   auto* view = new QTableView(parent);
   view->setObjectName(QLatin1String(name));
   view->setModel(model);
+  view->setItemDelegate(new TCutTextTipDelegate(view));
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setSelectionMode(QAbstractItemView::SingleSelection);
   view->setWordWrap(false);
+  view->setTextElideMode(Qt::ElideRight);
   view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
   view->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  view->verticalHeader()->setResizeContentsPrecision(kMeasuredRows);
+  view->horizontalHeader()->setResizeContentsPrecision(kMeasuredRows);
   view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   view->horizontalHeader()->setStretchLastSection(true);
   return view;
 }
 
-QVariant Title(std::string_view text, int role) {
-  if (role != Qt::DisplayRole) return {};
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+// Each column as wide as its title and measured cells, within the bound.
+void FitColumns(QTableView* view) {
+  const int widest = view->fontMetrics().averageCharWidth() * kMaxColumnCharacters;
+  view->resizeColumnsToContents();
+  for (int column = 0; column < view->model()->columnCount(); ++column)
+    view->setColumnWidth(column, std::min(view->columnWidth(column), widest));
 }
 
-// The fill of a row with a finding, as the saved .xlsx has it.
+QVariant Title(std::string_view text, int role) {
+  if (role != Qt::DisplayRole) return {};
+  return ToQString(text);
+}
+
 QVariant Fill(TRowMark mark) {
-  switch (mark) {
-    case TRowMark::Problem: return QBrush(QColor(0xFF, 0xC7, 0xCE));
-    case TRowMark::Note: return QBrush(QColor(0xFF, 0xEB, 0x9C));
-    case TRowMark::None: break;
-  }
-  return {};
+  const std::optional<uint32_t> fill = RowMarkFill(mark);
+  if (!fill) return {};
+  return QBrush(QColor(static_cast<QRgb>(*fill)));
+}
+
+// The rule faults first, as many as kListedRuleFaults, then the counts.
+std::string SummaryText(const std::vector<std::string>& faults, size_t listed, const std::string& counts) {
+  std::string text;
+  for (size_t i = 0; i < std::min(listed, faults.size()); ++i) text += faults[i] + "\n";
+  if (faults.size() > listed) text += "und " + std::to_string(faults.size() - listed) + " weitere Regelfehler\n";
+  return text + counts;
 }
 
 }  // namespace
@@ -128,6 +157,7 @@ TResultPage::TResultPage(QWidget* parent)
   Summary = new QLabel(this);
   Summary->setObjectName(QStringLiteral("ResultSummary"));
   Summary->setTextFormat(Qt::PlainText);
+  Summary->setWordWrap(true);
   SaveReport = new QPushButton(QStringLiteral("Bericht speichern"), this);
   SaveReport->setObjectName(QStringLiteral("SaveReport"));
   SaveReport->setAutoDefault(false);
@@ -151,21 +181,18 @@ TResultPage::TResultPage(QWidget* parent)
   top->addWidget(PairLine);
   top->addWidget(UnpairLine);
   top->addWidget(SaveReport);
-  auto* splitter = new QSplitter(Qt::Horizontal, this);
+  // Lines above, report below: both get the whole width, which the lines'
+  // many columns and the report's long texts need more than height.
+  auto* splitter = new QSplitter(Qt::Vertical, this);
   splitter->setObjectName(QStringLiteral("ResultSplitter"));
+  splitter->setChildrenCollapsible(false);
   Lines = ResultTable(splitter, "ResultLines", linesModel_);
   Report = ResultTable(splitter, "ResultReport", reportModel_);
   Report->verticalHeader()->hide();
-  // Wide enough for the usual reasons and article texts; the rest is narrow.
-  const QFontMetrics metrics = Report->fontMetrics();
-  const auto fit = [&](const char* sample) { return metrics.horizontalAdvance(QString::fromUtf8(sample)) + 12; };
-  Lines->setColumnWidth(0, fit("**"));  // the marker
-  Report->setColumnWidth(0, fit("Regel"));
-  Report->setColumnWidth(2, fit("65000-65535"));
-  Report->setColumnWidth(3, fit("übernommen als Zeile 10000"));
-  Report->setColumnWidth(4, fit("Artikel gefunden über Artikelnummer"));
   splitter->addWidget(Lines);
   splitter->addWidget(Report);
+  splitter->setStretchFactor(0, kLinesStretch);
+  splitter->setStretchFactor(1, kReportStretch);
   layout->addLayout(top);
   layout->addWidget(splitter, 1);
   connect(Report, &QTableView::doubleClicked, this, &TResultPage::ReportDoubleClicked);
@@ -194,10 +221,16 @@ void TResultPage::LineSelectionChanged() {
 }
 
 void TResultPage::Show(TDXFDataStack lines, TTransferReport report, std::vector<std::string> captions) {
-  Summary->setText(ToQString(report.Summary()));
+  const std::vector<std::string> faults = RuleFaultTexts(report);
+  Summary->setText(ToQString(SummaryText(faults, kListedRuleFaults, report.Summary())));
+  Summary->setToolTip(faults.size() > kListedRuleFaults
+                          ? ToQString(SummaryText(faults, faults.size(), report.Summary()))
+                          : QString());
   std::vector<TRowMark> marks = LineMarks(report, lines.Count());
   linesModel_->SetLines(std::move(lines), std::move(marks));
   reportModel_->SetReport(std::move(report), std::move(captions));
+  FitColumns(Lines);
+  FitColumns(Report);
   SaveReport->setEnabled(true);
   LineSelectionChanged();
 }

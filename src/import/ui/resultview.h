@@ -1,9 +1,14 @@
-// The "Ergebnis" tab of the import form: what "Prüfen" found. Beside each
-// other (a splitter) the order lines the transfer would write and its
-// report, one row per entry (rule, sheet, rows, reason, article); above
-// them the report's summary and "Bericht speichern". Rows with a finding
-// are filled as the saved .xlsx fills them (light red: a problem, light
-// yellow: a note; import/resulttables.h).
+// The "Ergebnis" tab of the import form: what "Prüfen" found. Above, the
+// summary (the faults that kept rules from running, at most three, the rest
+// in its tool tip, then the counts; word-wrapped) beside "Artikel zuordnen",
+// "Zuordnung entfernen" and "Bericht speichern"; below, in a splitter, the
+// order lines the transfer would write (two thirds of the height) over its
+// report, one row per entry (rule, sheet, rows, reason, article). Columns are
+// titled as import/resulttables.h names them and sized to their titles and
+// the cells of a few hundred rows, at most 40 average characters wide; a
+// cell too narrow for its text elides it and shows it whole as a tool tip.
+// Rows with a finding are filled as the saved .xlsx fills them (light red: a
+// problem, such as an article not found; light yellow: a note).
 //
 // Both tables are models over the result they were given, which the page
 // owns (the sheet captions are copied), so 65,000 lines show at once and a

@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 
+#include "support/placement.h"
 #include "support/text1252.h"
 #include "support/ui/qtext.h"
 
@@ -19,10 +22,14 @@ constexpr int kBorder = 3;
 constexpr int kPanel2Height = 38;
 constexpr int kPanelMargin = 4;
 
-void MakeGrey(QWidget* label) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, Qt::gray);
-  label->setPalette(palette);
+// The application's text on its light input background, every role set
+// explicitly: a palette equal to the application's would otherwise be taken
+// from the parent, whose window is the caption colour.
+void MakeLight(QWidget* panel) {
+  QPalette palette = QApplication::palette();
+  palette.setColor(QPalette::Window, palette.color(QPalette::Base));
+  palette.setColor(QPalette::WindowText, palette.color(QPalette::Text));
+  panel->setPalette(palette);
 }
 
 }  // namespace
@@ -41,15 +48,13 @@ TEditor::TEditor(QWidget* parent) : QDialog(parent) {
 
   Panel1 = new QWidget(this);
   Panel1->setAutoFillBackground(true);
-  Panel1->setPalette(QApplication::palette());
+  MakeLight(Panel1);
   Help = new TSBHTM(Panel1);
-  MakeGrey(Help);
-  Help->setWordWrap(false);
   Help->OnAnchorClick = [this](const std::string& target) { RE->insert(ToQString(target)); };
 
   Panel3 = new QWidget(this);
   Panel3->setAutoFillBackground(true);
-  Panel3->setPalette(QApplication::palette());
+  MakeLight(Panel3);
   RE = new QLineEdit(Panel3);
   RE->setFrame(false);
   QFont inputFont(QStringLiteral("Tahoma"));
@@ -63,9 +68,8 @@ TEditor::TEditor(QWidget* parent) : QDialog(parent) {
 
   Panel2 = new QWidget(this);
   Panel2->setAutoFillBackground(true);
-  Panel2->setPalette(QApplication::palette());
+  MakeLight(Panel2);
   HTMLabel2 = new TSBHTM(Panel2);
-  MakeGrey(HTMLabel2);
   HTMLabel2->SetHTMLText(Ansi("ENTER übernimmt<br>ESC Abbruch"));
   HTMLabel2->SetAutoSizing(true, TAutoSizeType::asBoth);
   PMAIN = new QWidget(Panel2);
@@ -85,7 +89,7 @@ TEditor::TEditor(QWidget* parent) : QDialog(parent) {
   Help->move(kPanelMargin, kPanelMargin);
   panel1DesignHeight_ = Help->height() + 2 * kPanelMargin;
   connect(Help, &TSBHTM::AutoSized, this, &TEditor::Panel1Resized);
-  Panel1Resized();
+  FitHelp();
   HTMLabel2->move(kPanelMargin, (kPanel2Height - HTMLabel2->height()) / 2);
   PMAIN->setGeometry(kDesignClientWidth - 170, 0, 170, kPanel2Height);
   FCANCEL->setGeometry(2, 6, 80, 26);
@@ -95,9 +99,25 @@ TEditor::TEditor(QWidget* parent) : QDialog(parent) {
   RE->installEventFilter(this);
 }
 
+void TEditor::SetMaximumWidth(int width) {
+  maxClientWidth_ = std::max(width - 2 * kBorder, 2 * kPanelMargin + 1);
+  FitHelp();
+}
+
+// Unwrapped while it fits, else wrapped at the widest client allowed.
+void TEditor::FitHelp() {
+  Help->SetAutoSizing(true, TAutoSizeType::asBoth);
+  const int widest = maxClientWidth_ - 2 * kPanelMargin;
+  if (Help->width() > widest) {
+    Help->resize(widest, Help->height());
+    Help->SetAutoSizing(true, TAutoSizeType::asVertical);
+  }
+  Panel1Resized();
+}
+
 void TEditor::Panel1Resized() {
   const int panel1Height = Help->height() + 2 * kPanelMargin;
-  const int clientWidth = std::max(kDesignClientWidth, Help->width() + 2 * kPanelMargin);
+  const int clientWidth = std::min(std::max(kDesignClientWidth, Help->width() + 2 * kPanelMargin), maxClientWidth_);
   const int clientHeight = kDesignClientHeight + std::abs(panel1Height - panel1DesignHeight_);
   resize(clientWidth + 2 * kBorder, clientHeight + 2 * kBorder);
   Panel1->setGeometry(kBorder, kBorder, clientWidth, panel1Height);
@@ -117,7 +137,9 @@ void TEditor::SetInitialInput(std::string_view text, int selectionStart, int sel
 }
 
 void TEditor::SetHelpText(std::string_view html) {
-  if (!html.empty()) Help->SetHTMLText(html);
+  if (html.empty()) return;
+  Help->SetHTMLText(html);
+  FitHelp();
 }
 
 std::string TEditor::InputText() const { return FromQString(RE->text()); }
@@ -159,9 +181,15 @@ bool TEditor::eventFilter(QObject* watched, QEvent* event) {
 bool EditGridCellAt(QWidget* area, const QRect& cell, int defaultRowHeight, std::string& text,
                     std::string_view helpHtml, int selectionLength, int selectionStart, char16_t initialCharacter) {
   TEditor editor(area->window());
-  editor.move(area->mapToGlobal(QPoint(cell.left(), cell.top() + defaultRowHeight)));
+  const QPoint below = area->mapToGlobal(QPoint(cell.left(), cell.top() + defaultRowHeight));
+  const QScreen* screen = QGuiApplication::screenAt(below);
+  const QRect available = (screen ? screen : area->screen())->availableGeometry();
   editor.SetInitialInput(text, selectionStart, selectionLength, initialCharacter);
   editor.SetHelpText(helpHtml);
+  editor.SetMaximumWidth(available.width());
+  const TPoint at = ClampIntoArea(RectOf(below.x(), below.y(), editor.width(), editor.height()),
+                                  RectOf(available.x(), available.y(), available.width(), available.height()));
+  editor.move(at.X, at.Y);
   if (editor.exec() != QDialog::Accepted) return false;
   text = editor.InputText();
   return true;

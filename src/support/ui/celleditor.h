@@ -1,7 +1,10 @@
 // The popup cell editor: a small borderless window directly below a grid
 // cell with one bold input line, a help text above it (HTML; a clicked link
 // inserts its target text at the cursor), the key hints "ENTER übernimmt" /
-// "ESC Abbruch" and the buttons "&Fertig" and "&Abbruch".
+// "ESC Abbruch" and the buttons "&Fertig" and "&Abbruch". A frame in the
+// caption colour around panels in the application's text and input
+// background colours. The help text grows the window to its width, up to
+// the width the screen leaves, and is word-wrapped beyond it.
 //
 // Enter confirms and Escape cancels, wherever the focus is. The input line
 // has the context menu TTextoxPopupMenu. Once shown, the editor sets the
@@ -14,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -33,6 +37,8 @@ class TEditor : public QDialog {
   void SetInitialInput(std::string_view text, int selectionStart, int selectionLength, char16_t initialCharacter);
   // Replaces "Geben Sie Ihre Daten ein:" (nothing for an empty text).
   void SetHelpText(std::string_view html);
+  // The window's widest width, frame included; the help text wraps within.
+  void SetMaximumWidth(int width);
   std::string InputText() const;
 
   QWidget* Panel1;
@@ -52,10 +58,12 @@ class TEditor : public QDialog {
 
  private:
   void ApplyInitialInput();
+  void FitHelp();
   void Panel1Resized();
 
   int panel1DesignHeight_ = 0;
   int designHeight_ = 0;
+  int maxClientWidth_ = INT_MAX;
   std::string initialText_;
   int selectionStart_ = 0;
   int selectionLength_ = 0;
@@ -63,8 +71,10 @@ class TEditor : public QDialog {
 };
 
 // Opens the editor below a cell: its left edge at the cell's left, its top
-// one default row height below the cell's top. `cell` is in the coordinates
-// of `area` (a grid's viewport). True with `text` replaced by the input when
+// one default row height below the cell's top, moved left and up as far as
+// it must to lie within the available geometry of the screen there, which
+// also bounds its width. `cell` is in the coordinates of `area` (a grid's
+// viewport). True with `text` replaced by the input when
 // the user confirms; false with `text` unchanged when the user cancels. The
 // caller puts the text into its cell.
 bool EditGridCellAt(QWidget* area, const QRect& cell, int defaultRowHeight, std::string& text,
