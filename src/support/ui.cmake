@@ -4,5 +4,6 @@ if(SHEETPULL_WITH_QT)
     SOURCES
       ui/qtext.cpp
       ui/qtdispatcher.cpp
+      ui/qttranslation.cpp
     DEPS sp_support)
 endif()
