@@ -1,0 +1,3 @@
+sheetpull_test(failure_text_tests
+  SOURCES failuretext_test.cpp
+  DEPS sp_import_failuretext)
