@@ -31,8 +31,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, so dpkg-shlibdeps cannot see them: Qt's platform
-# plugins and a font for the window, sqlite3 for the sample's article table.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-dejavu-core, sqlite3")
+# plugins, Qt's German texts and a font for the window, sqlite3 for the
+# sample's article table.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-dejavu-core, sqlite3")
 # The unattended sample import: a virtual display, input and screenshots.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xvfb, openbox, xdotool, x11-apps, x11-utils, netpbm")
 include(CPack)

@@ -12,6 +12,9 @@ class TCalcView {
   virtual ~TCalcView() = default;
   // A modal message box with the text (HTML markup); returns when closed.
   virtual void ShowMessage(const std::string& text) = 0;
+  // A modal warning box: `sentence` tells in German what went wrong and what
+  // to do, `detail` is the error's own text; both plain text.
+  virtual void ShowFailure(const std::string& sentence, const std::string& detail) = 0;
   // Asks the window to close once the current event is done (a posted close).
   virtual void PostClose() = 0;
   virtual void SetCaption(const std::string& caption) = 0;

@@ -19,6 +19,7 @@
 #include "support/ui/messagebox.h"
 #include "support/ui/programchooser.h"
 #include "support/ui/qtdispatcher.h"
+#include "support/ui/qttranslation.h"
 
 namespace {
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   sp::TTerminationSignals termination;
   sp::TModuleApplication app(argc, argv);
   sp::TModuleApplication::setApplicationDisplayName(QStringLiteral("Excel-Import"));
+  sp::InstallQtGerman();
   sp::LoadRegionalSettings();
   sp::InstallSupportWindowHooks();
   sp::TQtDispatcher dispatcher;

@@ -4,15 +4,12 @@
 #include "datamap/compression.h"
 #include "datamap/ordermap.h"
 #include "frame/orderlines.h"
-#include "support/boxtext.h"
 #include "support/busyhook.h"
 #include "support/text1252.h"
 
 namespace sp {
 
 namespace {
-
-std::string ErrorText(const std::exception& error) { return error.what(); }
 
 constexpr const char* kRowsNotSaved = "Order lines cannot be saved";
 
@@ -52,7 +49,7 @@ void TOrderSession::ReceiveOrder(int32_t mode) {
     if (head_.Screen != 0) View().PlaceOnMonitor(head_.Screen);
     LoadOrderLines();
   } catch (const std::exception& error) {
-    View().ShowMessage(PossibleErrorHeader() + ErrorText(error));
+    ShowFailure(error, TFailureAction::ReadOrder);
     View().PostClose();
   }
 }
@@ -103,7 +100,7 @@ bool TOrderSession::SaveOrder() {
     StoreOrderLines();
   } catch (const std::exception& error) {
     if (map_.State() != TTableState::Browse) map_.Cancel();
-    View().ShowMessage(kSaveErrorHeader + ErrorText(error));
+    ShowFailure(error, TFailureAction::SaveOrder);
     return false;
   }
   return WriteOrderMap();
@@ -117,7 +114,7 @@ bool TOrderSession::WriteOrderMap() {
     WriteOrderMapImage(map_, *mapStream_);
     return true;
   } catch (const std::exception& error) {
-    View().ShowMessage(kSaveErrorHeader + ErrorText(error));
+    ShowFailure(error, TFailureAction::SaveOrder);
     return false;
   }
 }
@@ -141,6 +138,11 @@ void TOrderSession::WriteValueStream(const std::string& key, TStream& stream) {
 }
 
 void TOrderSession::CloseOrderMap() { mapStream_.reset(); }
+
+void TOrderSession::ShowFailure(const std::exception& error, TFailureAction action, std::string_view fileName) {
+  const TFailureText text = DescribeFailure(error, action, fileName);
+  View().ShowFailure(text.Sentence, text.Detail);
+}
 
 void TOrderSession::CloseQuery(bool closedWithOk) {
   if (!closedWithOk) {

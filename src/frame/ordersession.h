@@ -4,12 +4,13 @@
 // runs the map's life: OpenOrderMap, ReceiveOrder (head and order lines),
 // SaveOrder and WriteOrderMap, and CloseOrderMap.
 //
-// Messages to the user go through the view: "<B>Möglicher Fehler:</B><BR>"
-// before an error while interpreting a received map (the window is then
-// asked to close), "<B>Kalkulation kann nicht gespeichert werden:</B><BR>"
-// before an error of the write-back ("Map defekt." without a section,
-// "Auftragsdaten sind zu umfangreich" above 1,000,000 bytes). An error while
-// opening a section propagates out of ReceiveOrder to the caller.
+// Failures reach the user through the view's ShowFailure with the sentences
+// of DescribeFailure (import/failuretext.h): ReadOrder for an error while
+// interpreting a received map (the window is then asked to close), SaveOrder
+// for an error of the write-back ("Map defekt." without a section,
+// "Auftragsdaten sind zu umfangreich" above 1,000,000 bytes) as the detail.
+// An error while opening a section propagates out of ReceiveOrder to the
+// caller.
 //
 // A later order-ready message replaces the map: the new section is opened
 // and read into a fresh table first; only when that succeeded do the new
@@ -30,10 +31,10 @@
 #include "datamap/memtable.h"
 #include "frame/calcframe.h"
 #include "frame/orderhead.h"
+#include "import/failuretext.h"
 
 namespace sp {
 
-inline constexpr const char* kSaveErrorHeader = "<B>Kalkulation kann nicht gespeichert werden:</B><BR>";
 inline constexpr const char* kMapBroken = "Map defekt.";
 
 class TOrderSession : public TCalcFrame {
@@ -75,6 +76,10 @@ class TOrderSession : public TCalcFrame {
   TOrderHead& Head() { return head_; }
   const TOrderHead& Head() const { return head_; }
   bool MapOpen() const { return mapStream_ != nullptr; }
+
+ protected:
+  // DescribeFailure's sentence and detail in the view's warning box.
+  void ShowFailure(const std::exception& error, TFailureAction action, std::string_view fileName = {});
 
  private:
   void InterpretMap();

@@ -38,9 +38,17 @@ const TArticleCatalog& TImportSession::ArticleCatalog() {
   return *catalog_;
 }
 
+void TImportSession::ShowArticlesFailure(const std::exception& error) {
+  ShowFailure(error, TFailureAction::ReadArticles, TArticleTable::FileName(Head().ConnectPath));
+}
+
 void TImportSession::ReceiveOrder(int32_t mode) {
   TOrderSession::ReceiveOrder(mode);
-  if (!articles_) ConnectArticles();
+  try {
+    if (!articles_) ConnectArticles();
+  } catch (const EDatabaseError& error) {
+    ShowArticlesFailure(error);  // "Übernehmen" and "Prüfen" try again
+  }
   if (!Head().Netto) {
     View().ShowMessage(kOrderNotNet);
     View().PostClose();
@@ -85,7 +93,14 @@ void TImportSession::OpenWorkbook() {
 }
 
 void TImportSession::LoadRulesForLayout() {
-  TRulesStore store(StoreFileName(Head().ConnectPath));
+  std::string storeFileName;
+  try {
+    storeFileName = StoreFileName(Head().ConnectPath);
+  } catch (const Exception& error) {
+    ShowFailure(error, TFailureAction::ReadStore, StoreFilePath(Head().ConnectPath));
+    return;
+  }
+  TRulesStore store(storeFileName);
   workbookRules_ = RulesForWorkbook(store, workbook_, true);
   if (workbookRules_.Source == TRulesSource::Refused) {
     importView_.ShowRulesNotice(RulesNotice(workbookRules_));
@@ -140,14 +155,20 @@ bool TImportSession::UnpairArticle(const std::string& text) {
 }
 
 bool TImportSession::SaveOrder() {
-  if (!articles_) ConnectArticles();
   TTransferReport report;
   TDXFDataStack lines;
-  {
+  try {
+    if (!articles_) ConnectArticles();
     TBusyScope busy;
     TPairings pairings;
     lines = BuildOrderLines(RulesFromGrid(importView_.RuleGrid()), workbook_.Texts(), *articles_, Head().CPSTEUERHIGH,
                             progress_, &report, TransferOptions(pairings));
+  } catch (const EDatabaseError& error) {
+    ShowArticlesFailure(error);
+    return false;
+  } catch (const EArticlesUnavailable& error) {
+    ShowArticlesFailure(error);
+    return false;
   }
   if (lines.Empty()) {
     View().ShowMessage(std::string(kNoLinesTransferred));

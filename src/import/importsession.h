@@ -3,7 +3,8 @@
 // table and the import's side of receiving and saving the order:
 //
 // ReceiveOrder: the frame's steps, then the article table of the order's
-// ConnectPath is connected once (its EDatabaseError propagates); an order
+// ConnectPath is connected once (a failure is shown as ReadArticles, see
+// import/failuretext.h, and the import goes on without it); an order
 // that is not net gets "Der Auftrag muss in <B>Netto</B> vorliegen." and a
 // close request and nothing more; else the caption becomes ADRESSNAME and a
 // workbook linked in the note INTERN is opened again (one link at once,
@@ -18,9 +19,10 @@
 // the workbook's layout with their header texts, in the entry they came from
 // or a new one, which takes the article pairings held for it and holds the
 // rules from then on (failures ignored), the workbook's link is recorded
-// in the note, and the frame's SaveOrder writes the map. Errors of the
-// transfer and of connecting the article table propagate, with nothing
-// written.
+// in the note, and the frame's SaveOrder writes the map. A failure of the
+// article table (connecting it, or EArticlesUnavailable during the transfer)
+// is shown as ReadArticles and gives false; other errors of the transfer
+// propagate. Nothing is written then.
 //
 // Both find a line's article first by the pairings of the rules store entry
 // the rules belong to (import/pairingstore.h, beside the rules store) and
@@ -85,8 +87,9 @@ class TImportSession : public TOrderSession {
   // (layoutrules.h): stored, adapted, or proposed when nothing is stored for
   // it, and shows the view's notice of where they came from. When stored
   // rules no longer fit, the view shows why and is asked whether to take
-  // the proposal instead. Raises when the store's folder cannot be created
-  // ("Das Verzeichnis kann nicht erstellt werden").
+  // the proposal instead. When the store's folder cannot be created
+  // ("Das Verzeichnis kann nicht erstellt werden") that is shown as ReadStore
+  // and the grid stays empty.
   void LoadRulesForLayout();
   // Replaces the rule grid's rows with the rules proposed from the open
   // workbook's headers and shows the notice; false, the grid unchanged, when
@@ -132,6 +135,7 @@ class TImportSession : public TOrderSession {
 
  private:
   void ConnectArticles();
+  void ShowArticlesFailure(const std::exception& error);
   // The transfer's options with the pairings of the rules' entry and the
   // held ones read into `pairings`.
   TTransferOptions TransferOptions(TPairings& pairings) const;

@@ -6,5 +6,5 @@ if(SHEETPULL_WITH_QT)
       ui/resultview.cpp
       ui/articlepicker.cpp
       ui/ffunction1.cpp
-    DEPS sp_import_session sp_import_resultfile sp_frame_forms sp_datagrid sp_support_forms)
+    DEPS sp_import_session sp_import_resultfile sp_import_failurebox sp_frame_forms sp_datagrid sp_support_forms)
 endif()

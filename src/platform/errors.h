@@ -21,7 +21,16 @@ class Exception : public std::exception {
 // Stream and file errors.
 class EStreamError : public Exception { using Exception::Exception; };
 class EFCreateError : public EStreamError { using EStreamError::EStreamError; };
-class EFOpenError : public EStreamError { using EStreamError::EStreamError; };
+// ErrorCode is the errno of the failed open, 0 when there was none.
+class EFOpenError : public EStreamError {
+ public:
+  explicit EFOpenError(std::string message, int errorCode = 0)
+      : EStreamError(std::move(message)), errorCode_(errorCode) {}
+  int ErrorCode() const noexcept { return errorCode_; }
+
+ private:
+  int errorCode_;
+};
 class EReadError : public EStreamError { using EStreamError::EStreamError; };
 class EWriteError : public EStreamError { using EStreamError::EStreamError; };
 

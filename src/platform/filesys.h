@@ -31,6 +31,12 @@ bool FolderListsEntry(const std::string& folder, const std::string& name, bool& 
 // True when the path can be opened for reading as a folder.
 bool CanOpenFolder(const std::string& path);
 
+// True when `path` is a folder in which this process may make files. A
+// folder without any write permission bit counts as read-only even for root,
+// as the read-only attribute would; on Windows a probe file is made and
+// removed at once, since the rights there are not in the attributes.
+bool CanWriteInFolder(const std::string& path);
+
 // 0 or the errno of mkdir (mode 0777 before the umask).
 int MakeFolder(const std::string& path);
 // 0 or the errno of unlink / rmdir.

@@ -96,6 +96,16 @@ bool CanOpenFolder(const std::string& path) {
   return VisitFolder(path, [](const std::string&, bool) { return false; }) == 0;
 }
 
+bool CanWriteInFolder(const std::string& path) {
+  const std::wstring probe =
+      WideFromUtf8(path) + L"\\.sheetpull-probe-" + std::to_wstring(::GetCurrentProcessId());
+  const HANDLE file = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  ::CloseHandle(file);
+  return true;
+}
+
 int MakeFolder(const std::string& path) {
   return ::CreateDirectoryW(WideFromUtf8(path).c_str(), nullptr) ? 0 : LastErrno();
 }

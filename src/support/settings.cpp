@@ -2,23 +2,52 @@
 
 #include <exception>
 
+#include "platform/filesys.h"
 #include "support/fastini.h"
 #include "support/files.h"
 #include "support/formatting.h"
+#include "support/text1252.h"
 
 namespace sp {
 
 namespace {
 
 constexpr std::string_view kSection = "MODE";
+constexpr std::string_view kRegionalFileName = "ALTEURO.INI";
 
-std::string InFolder(std::string_view folder, std::string_view name) {
-  return IncludeBackslash(folder.empty() ? ProgramFolder() : std::string(folder)) + std::string(name);
+bool IsProgramFolder(std::string_view folder) {
+  return folder.empty() || IncludeBackslash(folder) == ProgramFolder();
 }
 
 }  // namespace
 
-std::string UserModeFile(std::string_view folder) { return InFolder(folder, "UserMode.INI"); }
+std::string UserConfigFolder() {
+  std::string base = Utf8ToAnsi(EnvironmentText("XDG_CONFIG_HOME"));
+  if (!base.starts_with('/')) base.clear();
+  if (base.empty() && !EnvironmentText("HOME").empty()) base = Utf8ToAnsi(EnvironmentText("HOME")) + "/.config";
+  if (base.empty()) base = Utf8ToAnsi(EnvironmentText("APPDATA"));
+  return base.empty() ? std::string() : IncludeBackslash(base) + "sheetpull" + PathDelimiter;
+}
+
+std::string UserSettingsFolder(std::string_view programFolder) {
+  const std::string folder = IncludeBackslash(programFolder);
+  if (CanWriteInFolder(AnsiToUtf8(folder))) return folder;
+  const std::string config = UserConfigFolder();
+  return config.empty() ? folder : config;
+}
+
+std::string UserModeFile(std::string_view folder) {
+  return (IsProgramFolder(folder) ? UserSettingsFolder(ProgramFolder()) : IncludeBackslash(folder)) + "UserMode.INI";
+}
+
+std::string RegionalSettingsFile(std::string_view programFolder) {
+  const std::string inProgramFolder = IncludeBackslash(programFolder) + std::string(kRegionalFileName);
+  const std::string config = UserConfigFolder();
+  const std::string inConfigFolder = config.empty() ? std::string() : config + std::string(kRegionalFileName);
+  if (FileExistsSafe(inProgramFolder) || inConfigFolder.empty() || !FileExistsSafe(inConfigFolder))
+    return inProgramFolder;
+  return inConfigFolder;
+}
 
 std::string QuoteUserModeText(std::string_view text) {
   std::string quoted = "\"";
@@ -47,7 +76,9 @@ std::string UnquoteUserModeText(std::string_view quoted) {
 void WriteUserModeString(std::string_view key, std::string_view value, std::string_view folder) {
   if (key.empty()) return;
   try {
-    TFastIniFile ini(UserModeFile(folder));
+    const std::string file = UserModeFile(folder);
+    ForceFolder(ExtractFilePath(file));  // the configuration folder on its first write
+    TFastIniFile ini(file);
     ini.WriteString(kSection, key, QuoteUserModeText(value));
     ini.UpdateFile();
   } catch (const std::exception&) {
@@ -58,7 +89,9 @@ void WriteUserModeString(std::string_view key, std::string_view value, std::stri
 void WriteUserModeInteger(std::string_view key, int32_t value, std::string_view folder) {
   if (key.empty()) return;
   try {
-    TFastIniFile ini(UserModeFile(folder));
+    const std::string file = UserModeFile(folder);
+    ForceFolder(ExtractFilePath(file));  // the configuration folder on its first write
+    TFastIniFile ini(file);
     ini.WriteInteger(kSection, key, value);
     ini.UpdateFile();
   } catch (const std::exception&) {
@@ -94,7 +127,8 @@ int32_t ReadUserModeInteger(std::string_view key, int32_t fallback, std::string_
 void LoadRegionalSettings(std::string_view folder) {
   TFormatSettings& formats = FormatSettings();
   try {
-    TFastIniFile ini(InFolder(folder, "ALTEURO.INI"));
+    TFastIniFile ini(folder.empty() ? RegionalSettingsFile(ProgramFolder())
+                                    : IncludeBackslash(folder) + std::string(kRegionalFileName));
     std::string currency = ini.ReadString("EUCHAR", "VALUE", "");
     if (currency.empty()) currency = " \x80";  // a blank and the euro sign
     if (ini.ReadBool("EUCHAR", "NULL", false)) currency.clear();

@@ -5,5 +5,6 @@ if(SHEETPULL_WITH_QT)
       ui/qtext.cpp
       ui/qtdispatcher.cpp
       ui/cuttexttips.cpp
+      ui/qttranslation.cpp
     DEPS sp_support)
 endif()

@@ -149,7 +149,9 @@ void TMSExcel::ReadStream(TStream& stream) {
 void TMSExcel::ReadCompound(TCompoundFile& document) {
   std::u16string chosen;
   bool workbookFound = false;
+  bool encryptedPackage = false;  // an encrypted .xlsx travels in a compound document
   for (const TCompoundElement& element : document.RootElements()) {
+    encryptedPackage = encryptedPackage || SameUpper(element.Name, "ENCRYPTEDPACKAGE");
     if (SameUpper(element.Name, "WORKBOOK")) {
       chosen = element.Name;
       workbookFound = true;
@@ -160,7 +162,8 @@ void TMSExcel::ReadCompound(TCompoundFile& document) {
   if (chosen.empty()) chosen = u"Workbook";
   version_ = chosen == u"Book" ? evExcel7 : evExcel8;
   std::unique_ptr<TStream> stream = document.OpenStream(chosen);
-  if (!stream) throw ESpreadSheetError("File is not valid Excel Workbook");
+  if (!stream && encryptedPackage) throw EWorkbookEncrypted("Could not read the password protected file");
+  if (!stream) throw EWorkbookFormatError("File is not valid Excel Workbook");
   TRecordInput input(*stream);
   RunRecords(input, false);
 }
@@ -171,14 +174,14 @@ void TMSExcel::SetPlainVersion(uint16_t bofType) {
     case 0x0209: version_ = evExcel3; return;
     case 0x0409: version_ = evExcel4; return;
     case 0x0809: version_ = evExcel5; return;
-    default: throw ESpreadSheetError("File is not a Excel file");
+    default: throw EWorkbookFormatError("File is not a Excel file");
   }
 }
 
 void TMSExcel::ReadPlain(TStream& file) {
   TRecordInput input(file);
   TRecordHeader first;
-  if (!input.ReadHeader(first)) throw ESpreadSheetError("File is not a Excel file");
+  if (!input.ReadHeader(first)) throw EWorkbookFormatError("File is not a Excel file");
   SetPlainVersion(first.Type);
   input.Seek(0);
   RunRecords(input, true);

@@ -298,7 +298,7 @@ bool TMSExcel::HandleRecord(const TRecordHeader& header, Body body, TRecordInput
       HandleDimensions(body);
       return true;
     case kFilePass:
-      throw ESpreadSheetError("Could not read the password protected file");
+      throw EWorkbookEncrypted("Could not read the password protected file");
     case kDateMode:
       if (n >= 2) uses1904Dates_ = Le16(d) == 1;
       return true;

@@ -92,7 +92,7 @@ std::unique_ptr<TSpreadSheetFile> CreateReaderFor(std::string_view fileName) {
     case TWorkbookFormat::Csv: return std::make_unique<TCsvWorkbook>();
     case TWorkbookFormat::Unknown: break;
   }
-  throw ESpreadSheetError(Ansi("Das Dateiformat von ") + name + Ansi(" wird nicht unterstützt."));
+  throw EWorkbookFormatError(Ansi("Das Dateiformat von ") + name + Ansi(" wird nicht unterstützt."));
 }
 
 }  // namespace sp

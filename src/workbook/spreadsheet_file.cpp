@@ -50,8 +50,8 @@ void TSpreadSheetFile::Reset() {
 
 void TSpreadSheetFile::LoadFromFile(const std::string& name) {
   const std::string trimmed(Trim(name));
-  if (trimmed.empty()) throw ESpreadSheetError("File is not defined.");
-  if (!FileExistsSafe(trimmed)) throw ESpreadSheetError("File is not exists.");
+  if (trimmed.empty()) throw EWorkbookMissing("File is not defined.");
+  if (!FileExistsSafe(trimmed)) throw EWorkbookMissing("File is not exists.");
   FileName = trimmed;
   Reset();
   ReadThenPublish([&] { ReadFile(trimmed); });
@@ -77,7 +77,7 @@ void TSpreadSheetFile::ReadThenPublish(Read read) {
 int TSpreadSheetFile::OpenForReading(const std::string& name) {
   int error = 0;
   const int fd = OpenFile(AnsiToUtf8(name), TFileOpen::Read, error);
-  if (fd < 0) throw EFOpenError("Cannot open file \"" + name + "\". " + std::strerror(error));
+  if (fd < 0) throw EFOpenError("Cannot open file \"" + name + "\". " + std::strerror(error), error);
   return fd;
 }
 

@@ -32,7 +32,16 @@
 
 namespace sp {
 
+// Every failure of a reader is an ESpreadSheetError, EStreamError or
+// ECompoundError (a damaged file) or one of these kinds, which tell the user
+// what else went wrong: no file to read ("File is not defined.", "File is not
+// exists."), a file of no format the readers know, a workbook encrypted with
+// a password. EFOpenError carries the errno of a file that could not be
+// opened.
 class ESpreadSheetError : public Exception { using Exception::Exception; };
+class EWorkbookMissing : public ESpreadSheetError { using ESpreadSheetError::ESpreadSheetError; };
+class EWorkbookFormatError : public ESpreadSheetError { using ESpreadSheetError::ESpreadSheetError; };
+class EWorkbookEncrypted : public ESpreadSheetError { using ESpreadSheetError::ESpreadSheetError; };
 
 // The sheet size of today's spreadsheet programs, which the readers of
 // .xlsx, .ods and CSV files hold to.

@@ -17,6 +17,11 @@
 namespace sp {
 namespace {
 
+// The one failure shown for `action` with the error's text as its detail.
+std::vector<std::pair<std::string, std::string>> Shown(TFailureAction action, const std::string& detail) {
+  return {{DescribeFailure(Exception(detail), action).Sentence, detail}};
+}
+
 using sp::testing::AddMapRecord;
 using sp::testing::THostSection;
 using sp::testing::TRecordingChannel;
@@ -89,6 +94,7 @@ TEST_F(OrderSessionTest, ReceiveInterpretsTheHeadLastOccurrenceWinning) {
   host.Put(map);
   Announce(host, "\r\n");
   EXPECT_TRUE(view.Messages.empty());
+  EXPECT_TRUE(view.Failures.empty());
   EXPECT_EQ(session.Head().CPID, 2);
   EXPECT_EQ(session.Head().ADRESSNAME, "Kunde");
   EXPECT_TRUE(session.Head().Netto);
@@ -146,6 +152,7 @@ TEST_F(OrderSessionTest, SaveKeepsUnknownKeysAndAppendsWhatIsMissing) {
   grid.SetCell(4, 1, "Neu");
   ASSERT_TRUE(session.SaveOrder());
   EXPECT_TRUE(view.Messages.empty());
+  EXPECT_TRUE(view.Failures.empty());
 
   TMemTable back = host.Read();
   EXPECT_EQ(Idents(back), (std::vector<std::string>{"Zukunft", "ValueB", "Netto", "CalcFileName", "ACTION", "DATA"}));
@@ -205,16 +212,13 @@ TEST_F(OrderSessionTest, TooLargeMapIsRefusedAndTheSectionStays) {
   session.Map().FieldByName("ValueB").SetAsString(std::string(999990, 'x'));
   session.Map().Post();
   EXPECT_FALSE(session.SaveOrder());
-  EXPECT_EQ(view.Messages,
-            std::vector<std::string>{"<B>Kalkulation kann nicht gespeichert werden:</B><BR>"
-                                     "Auftragsdaten sind zu umfangreich"});
+  EXPECT_EQ(view.Failures, Shown(TFailureAction::SaveOrder, "Auftragsdaten sind zu umfangreich"));
   EXPECT_TRUE(host.Bytes() == before);
 }
 
 TEST_F(OrderSessionTest, SaveWithoutSectionSaysMapBroken) {
   EXPECT_FALSE(session.SaveOrder());
-  EXPECT_EQ(view.Messages,
-            std::vector<std::string>{"<B>Kalkulation kann nicht gespeichert werden:</B><BR>Map defekt."});
+  EXPECT_EQ(view.Failures, Shown(TFailureAction::SaveOrder, "Map defekt."));
   EXPECT_EQ(view.CloseRequests, 0);
 }
 
@@ -231,13 +235,11 @@ TEST_F(OrderSessionTest, SaveIntoASectionTheHostRemovedShowsTheError) {
     host.Put(map);
     Announce(host);
     ASSERT_TRUE(session.MapOpen());
-    view.Messages.clear();
+    view.Failures.clear();
     host.Remove(again);
     EXPECT_FALSE(session.SaveOrder());
-    ASSERT_EQ(view.Messages.size(), 1u);
-    EXPECT_EQ(view.Messages[0], std::string("<B>Kalkulation kann nicht gespeichert werden:</B><BR>") +
-                                    "Error opening file mapping object " + host.Name() + "\r\nCode " +
-                                    std::to_string(again ? ESTALE : ENOENT));
+    EXPECT_EQ(view.Failures, Shown(TFailureAction::SaveOrder, "Error opening file mapping object " + host.Name() +
+                                                                   "\r\nCode " + std::to_string(again ? ESTALE : ENOENT)));
     EXPECT_EQ(view.CloseRequests, 0);
     if (again) {
       EXPECT_TRUE(host.Bytes() == std::string(static_cast<size_t>(kOrderMapSize), '\0'));
@@ -253,6 +255,7 @@ TEST_F(OrderSessionTest, MissingSectionPropagatesAndTheSessionGoesOn) {
   EXPECT_THROW(channel.Handler(command), EFOpenError);
   EXPECT_FALSE(session.MapOpen());
   EXPECT_TRUE(view.Messages.empty());
+  EXPECT_TRUE(view.Failures.empty());
 }
 
 TEST_F(OrderSessionTest, ErrorWhileInterpretingIsShownAndClosesTheWindow) {
@@ -262,7 +265,7 @@ TEST_F(OrderSessionTest, ErrorWhileInterpretingIsShownAndClosesTheWindow) {
   host.Put(map);
   view.OnPlace = [](int32_t) { throw EOSError("Monitor 3 fehlt", 0); };
   Announce(host);
-  EXPECT_EQ(view.Messages, std::vector<std::string>{"<B>M\xF6glicher Fehler:</B><BR>Monitor 3 fehlt"});
+  EXPECT_EQ(view.Failures, Shown(TFailureAction::ReadOrder, "Monitor 3 fehlt"));
   EXPECT_EQ(view.CloseRequests, 1);
 }
 

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   command.Window = 1;
   channel.Handler(command);
   if (!session.MapOpen()) std::abort();
-  const size_t messagesBefore = view.Messages.size();
-  if (!session.SaveOrder() && view.Messages.size() == messagesBefore) std::abort();
+  const size_t failuresBefore = view.Failures.size();
+  if (!session.SaveOrder() && view.Failures.size() == failuresBefore) std::abort();
   return 0;
 }

@@ -141,15 +141,26 @@ TEST_F(ImportSessionTest, NetOrderShowsTheAddressAsCaption) {
   EXPECT_TRUE(importView.Opened.empty());
 }
 
-TEST_F(ImportSessionTest, MissingArticleDatabaseFailsTheOrderAndTheTransfer) {
-  EXPECT_THROW(Receive(), EDatabaseError);
+// The order opens all the same, saying so; "Übernehmen" says it again and
+// writes nothing; "Prüfen" raises for the form to show.
+TEST_F(ImportSessionTest, MissingArticleDatabaseIsShownAndFailsTheTransfer) {
+  Receive();
   EXPECT_FALSE(session.ArticlesConnected());
+  EXPECT_EQ(view.Captions, std::vector<std::string>{"Muster GmbH"});
+  const std::string database = TArticleTable::FileName(order.ConnectPath);
+  const std::string sentence = DescribeFailure(Exception(""), TFailureAction::ReadArticles, database).Sentence;
+  ASSERT_EQ(view.Failures.size(), 1u);
+  EXPECT_EQ(view.Failures[0].first, sentence);
+  EXPECT_TRUE(view.Failures[0].second.starts_with("Article table " + database + " cannot be opened: "))
+      << view.Failures[0].second;
   session.WorkbookFileName = FixtureWorkbook();
   session.OpenWorkbook();
   SetRule(rcSheet, Ansi("Preisänderung"));
   SetRule(rcFromRow, "2");
   SetRule(rcDescription1, "B");
-  EXPECT_THROW(session.SaveOrder(), EDatabaseError);
+  EXPECT_FALSE(session.SaveOrder());
+  ASSERT_EQ(view.Failures.size(), 2u);
+  EXPECT_EQ(view.Failures[1], view.Failures[0]);
   TTransferReport report;
   EXPECT_THROW(session.CheckRules(report), EDatabaseError);
   TMemTable map = section.Read();
@@ -184,6 +195,23 @@ TEST_F(ImportSessionTest, WorkbookLinkedInTheNoteIsOpenedAgain) {
     EXPECT_EQ(importView.Offered.size(), c.offered);
     EXPECT_EQ(importView.Opened, c.opened);
   }
+}
+
+// Without a store folder the workbook opens without stored rules, saying why.
+TEST_F(ImportSessionTest, AStoreFolderThatCannotBeMadeIsShown) {
+  session.SetArticles(std::make_unique<TArticlesInMemory>());
+  Receive();
+  const std::string storeFile = StoreFilePath(order.ConnectPath);
+  ASSERT_EQ(ReplaceFileContent(ExcludeBackslash(ExtractFilePath(storeFile)), "a file"), 0);
+  session.WorkbookFileName = FixtureWorkbook();
+  session.OpenWorkbook();
+  session.LoadRulesForLayout();
+  const std::string detail = "Das Verzeichnis kann nicht erstellt werden";
+  EXPECT_EQ(view.Failures, (std::vector<std::pair<std::string, std::string>>{
+                               {DescribeFailure(Exception(detail), TFailureAction::ReadStore, storeFile).Sentence,
+                                detail}}));
+  EXPECT_EQ(importView.Notices, std::vector<std::string>{""});  // only the one opening cleared
+  EXPECT_TRUE(session.Workbook().IsOpen());
 }
 
 TEST_F(ImportSessionTest, OpeningAWorkbookListsItsSheetsAndKeysItsLayout) {
@@ -535,7 +563,12 @@ TEST_F(ImportSessionTest, ALockedArticleDatabaseStopsTheTransferUntilItIsFree) {
   sqlite3* writer = nullptr;
   ASSERT_EQ(sqlite3_open(database.c_str(), &writer), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_THROW(session.SaveOrder(), EArticlesUnavailable);
+  EXPECT_FALSE(session.SaveOrder());
+  ASSERT_EQ(view.Failures.size(), 1u);
+  EXPECT_EQ(view.Failures[0].first,
+            DescribeFailure(Exception(""), TFailureAction::ReadArticles, database).Sentence);
+  EXPECT_TRUE(view.Failures[0].second.starts_with("Article table " + database + " cannot be read: "))
+      << view.Failures[0].second;
   TMemTable untouched = section.Read();
   EXPECT_EQ(MapValue(untouched, "ACTION", "ValueB"), "(absent)");
   ASSERT_EQ(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);

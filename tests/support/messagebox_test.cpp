@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
 #include "testing/gui_app.h"
@@ -46,6 +47,38 @@ TEST(MessageBox, ThirtyLinesShowTwentyOneADottedLineAndTheLast) {
   EXPECT_TRUE(closed);
   EXPECT_EQ(shown, FormatBoxText(Lines(30)));
   EXPECT_EQ(shown.find("Zeile 22"), std::string::npos);
+}
+
+bool ShowsIcon(const QLabel* picture, QStyle::StandardPixmap which) {
+  return picture->pixmap().toImage() == picture->style()->standardIcon(which).pixmap(32, 32).toImage();
+}
+
+TEST(MessageBox, AWarningShowsTheSentenceAndBelowItTheDetailAsTheyAre) {
+  std::string shown;
+  bool warning = false;
+  WhenModalShown([&](QWidget* modal) {
+    TFSB_BOX* box = Box(modal);
+    shown = box->TextLabel->HTMLText();
+    warning = ShowsIcon(box->PmsgPicture, QStyle::SP_MessageBoxWarning);
+    EXPECT_TRUE(box->Pmsg->isVisible());
+    EXPECT_FALSE(box->FBhelpS->isVisible());
+    EXPECT_TRUE(QTextDocumentFragment::fromHtml(box->TextLabel->text())
+                    .toPlainText()
+                    .contains(QString::fromUtf8("Die Datei «a<b>&c.xls» ist beschädigt.")));
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  ShowWarningBox(Ansi("Die Datei «a<b>&c.xls» ist beschädigt."), "Damaged compound document\r\nat sector 14");
+  EXPECT_TRUE(warning);
+  EXPECT_EQ(shown, Ansi("<B>Die Datei «a&lt;b&gt;&amp;c.xls» ist beschädigt.</B><br><br><FONT COLOR=\"#555555\">"
+                        "<SMALL>Damaged compound document<br>at sector 14</SMALL></FONT>"));
+  // A plain message keeps the information sign.
+  WhenModalShown([&](QWidget* modal) {
+    warning = ShowsIcon(Box(modal)->PmsgPicture, QStyle::SP_MessageBoxWarning);
+    EXPECT_TRUE(ShowsIcon(Box(modal)->PmsgPicture, QStyle::SP_MessageBoxInformation));
+    QTest::keyClick(modal, Qt::Key_Escape);
+  });
+  ShowMessageBox("Hinweis");
+  EXPECT_FALSE(warning);
 }
 
 TEST(MessageBox, BrAndCrLfMixedGiveOneBreakEach) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/filesys.h"
 #include "support/files.h"
 #include "support/formatting.h"
@@ -68,6 +72,78 @@ TEST(UserSettings, FailuresNeverReachTheCaller) {
   ASSERT_EQ(MakeFolder(scratch / "dir/UserMode.INI"), 0);  // unreadable as a file
   EXPECT_EQ(ReadUserModeString("k", "d", scratch / "dir"), "d");
   EXPECT_NO_THROW(WriteUserModeString("k", "v", scratch / "dir"));
+}
+
+// The environment of the configuration folder, put back after each test.
+class SettingsFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : kNames) saved_.emplace_back(name, EnvironmentText(name));
+    for (const char* name : kNames) RemoveEnvironmentText(name);
+    ASSERT_EQ(MakeFolder(program_), 0);
+  }
+  void TearDown() override {
+    ChangeMode(program_, 0755);
+    for (const auto& [name, value] : saved_) {
+      if (value.empty()) RemoveEnvironmentText(name);
+      else SetEnvironmentText(name, value);
+    }
+  }
+  static constexpr const char* kNames[] = {"XDG_CONFIG_HOME", "HOME", "APPDATA"};
+  TScratchFolder scratch_;
+  const std::string program_ = scratch_ / "program";
+  std::vector<std::pair<const char*, std::string>> saved_;
+};
+
+TEST_F(SettingsFolder, TheProgramFolderWhileWritableElseTheConfigurationFolder) {
+  struct Case {
+    const char* what;
+    std::string programFolder;
+    bool writable;
+    std::string xdg, home;
+    std::string expected;
+  };
+  const std::string program = program_ + "/";
+  const Case cases[] = {
+      {"writable", program, true, scratch_ / "xdg", scratch_ / "home", program},
+      {"read-only: XDG_CONFIG_HOME", program, false, scratch_ / "xdg", scratch_ / "home", scratch_ / "xdg/sheetpull/"},
+      {"read-only, XDG unset: HOME", program, false, "", scratch_ / "home", scratch_ / "home/.config/sheetpull/"},
+      {"read-only, XDG relative: HOME", program, false, "xdg", scratch_ / "home", scratch_ / "home/.config/sheetpull/"},
+      {"read-only, nothing set", program_, false, "", "", program},
+      {"missing", scratch_ / "gone", true, scratch_ / "xdg", "", scratch_ / "xdg/sheetpull/"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(ChangeMode(program_, c.writable ? 0755 : 0555), 0);
+    if (c.xdg.empty()) RemoveEnvironmentText("XDG_CONFIG_HOME");
+    else SetEnvironmentText("XDG_CONFIG_HOME", c.xdg);
+    if (c.home.empty()) RemoveEnvironmentText("HOME");
+    else SetEnvironmentText("HOME", c.home);
+    EXPECT_EQ(UserSettingsFolder(c.programFolder), c.expected) << c.what;
+  }
+}
+
+TEST_F(SettingsFolder, TheConfigurationFolderIsMadeOnTheFirstWrite) {
+  SetEnvironmentText("XDG_CONFIG_HOME", scratch_ / "xdg");
+  const std::string file = scratch_ / "xdg/sheetpull/UserMode.INI";
+  ASSERT_EQ(ChangeMode(program_, 0555), 0);
+  const std::string folder = UserSettingsFolder(program_);
+  EXPECT_EQ(ReadUserModeString("k", "d", folder), "d");
+  EXPECT_FALSE(FileExistsSafe(file));  // reading makes nothing
+  WriteUserModeString("k", "v", folder);
+  EXPECT_EQ(Content(file), "[MODE]\r\nk=\"v\"\r\n");
+  EXPECT_EQ(ReadUserModeString("k", "d", folder), "v");
+}
+
+TEST_F(SettingsFolder, RegionalSettingsFromTheProgramFolderThenTheConfigurationFolder) {
+  SetEnvironmentText("XDG_CONFIG_HOME", scratch_ / "xdg");
+  const std::string inProgram = program_ + "/ALTEURO.INI";
+  const std::string inConfig = scratch_ / "xdg/sheetpull/ALTEURO.INI";
+  EXPECT_EQ(RegionalSettingsFile(program_), inProgram);  // neither: the program folder's, missing
+  ASSERT_TRUE(ForceFolder(ExtractFilePath(inConfig)));
+  ASSERT_EQ(ReplaceFileContent(inConfig, "[COUNTRY]\r\nEURO=0\r\n"), 0);
+  EXPECT_EQ(RegionalSettingsFile(program_), inConfig);
+  ASSERT_EQ(ReplaceFileContent(inProgram, "[COUNTRY]\r\nEURO=1\r\n"), 0);
+  EXPECT_EQ(RegionalSettingsFile(program_), inProgram);
 }
 
 class RegionalSettings : public ::testing::Test {

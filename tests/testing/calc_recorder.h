@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/calcview.h"
@@ -16,6 +17,9 @@ namespace sp::testing {
 class TRecordingView : public TCalcView {
  public:
   void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+  void ShowFailure(const std::string& sentence, const std::string& detail) override {
+    Failures.push_back({sentence, detail});
+  }
   void PostClose() override { ++CloseRequests; }
   void SetCaption(const std::string& caption) override { Captions.push_back(caption); }
   void PlaceOnMonitor(int32_t monitor) override {
@@ -28,6 +32,7 @@ class TRecordingView : public TCalcView {
   }
 
   std::vector<std::string> Messages;
+  std::vector<std::pair<std::string, std::string>> Failures;  // sentence, detail
   int CloseRequests = 0;
   std::vector<std::string> Captions;
   std::vector<int32_t> ForcedMonitors;

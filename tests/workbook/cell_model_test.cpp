@@ -275,7 +275,7 @@ TEST(SpreadSheetFile, RefusesMissingNamesBeforeResetting) {
     try {
       reader.LoadFromFile(name);
       ADD_FAILURE() << "no failure for " << name;
-    } catch (const ESpreadSheetError& e) {
+    } catch (const EWorkbookMissing& e) {
       EXPECT_EQ(e.Message(), message);
     }
     EXPECT_EQ(reader.Sheets().Count(), 1);

@@ -347,6 +347,7 @@ TEST(MSExcel, EncryptedWorkbookFailsKeepingWhatWasRead) {
                                                  }}});
   TMSExcel reader;
   EXPECT_EQ(ErrorOf([&] { LoadStream(reader, stream); }), "Could not read the password protected file");
+  EXPECT_THROW(LoadStream(reader, stream), EWorkbookEncrypted);
   ASSERT_EQ(reader.Sheets().Count(), 2);
   EXPECT_EQ(Cells(reader, 0), std::vector<std::string>{"A1=1"});
   EXPECT_TRUE(Cells(reader, 1).empty());
@@ -389,6 +390,13 @@ TEST(MSExcel, ChoosesTheWorkbookStream) {
   EXPECT_EQ(Cells(reader, 0), std::vector<std::string>{"A1=Maße"});
   TMemoryStream none(CompoundDocument({{u"Anderes", biff8}}));
   EXPECT_EQ(ErrorOf([&] { reader.LoadFromStream(none); }), "File is not valid Excel Workbook");
+  none.SetPosition(0);
+  EXPECT_THROW(reader.LoadFromStream(none), EWorkbookFormatError);
+  // An encrypted .xlsx: its package in a compound document, beside how it is encrypted.
+  TMemoryStream encrypted(CompoundDocument({{u"EncryptionInfo", "info"}, {u"EncryptedPackage", "package"}}));
+  EXPECT_EQ(ErrorOf([&] { reader.LoadFromStream(encrypted); }), "Could not read the password protected file");
+  encrypted.SetPosition(0);
+  EXPECT_THROW(reader.LoadFromStream(encrypted), EWorkbookEncrypted);
   TMemoryStream plain(biff8);
   EXPECT_NE(ErrorOf([&] { reader.LoadFromStream(plain); }).find("not a compound document"), std::string::npos);
 }
@@ -468,6 +476,7 @@ TEST(MSExcel, PlainStreamsGoToOneSheet) {
   for (const std::string& bytes : {std::string("\x01\x02\x03\x04", 4), std::string(), std::string("\x09\x01\x00\x00", 4)}) {
     TempFile bad(bytes);
     EXPECT_EQ(ErrorOf([&] { reader.LoadFromFile(bad.Path()); }), "File is not a Excel file");
+    EXPECT_THROW(reader.LoadFromFile(bad.Path()), EWorkbookFormatError);
   }
 }
 

@@ -53,7 +53,7 @@ TEST(ReaderChoice, TheContentChoosesTheReader) {
     try {
       CreateReaderFor(name);
       ADD_FAILURE() << "chosen";
-    } catch (const ESpreadSheetError& e) {
+    } catch (const EWorkbookFormatError& e) {
       EXPECT_EQ(e.Message(), Ansi("Das Dateiformat von ") + name + Ansi(" wird nicht unterstützt."));
     }
   }

@@ -84,6 +84,10 @@ void TCustomCalc::FormCloseQuery() {
 
 void TCustomCalc::ShowMessage(const std::string& text) { ShowMessageBox(text); }
 
+void TCustomCalc::ShowFailure(const std::string& sentence, const std::string& detail) {
+  ShowWarningBox(sentence, detail);
+}
+
 void TCustomCalc::PostClose() { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); }
 
 void TCustomCalc::SetCaption(const std::string& caption) { setWindowTitle(ToQString(caption)); }

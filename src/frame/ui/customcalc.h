@@ -35,6 +35,7 @@ class TCustomCalc : public QWidget, public TCalcView {
 
   // TCalcView.
   void ShowMessage(const std::string& text) override;
+  void ShowFailure(const std::string& sentence, const std::string& detail) override;
   void PostClose() override;
   void SetCaption(const std::string& caption) override;
   void PlaceOnMonitor(int32_t monitor) override;

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "import/failuretext.h"
 #include "support/ui/messagebox.h"
 
 namespace sp {
@@ -19,6 +20,9 @@ bool TModuleApplication::notify(QObject* receiver, QEvent* event) {
   return false;
 }
 
-void TModuleApplication::ShowError(const std::exception& error) { ShowMessageBox(error.what()); }
+void TModuleApplication::ShowError(const std::exception& error) {
+  const TFailureText text = DescribeFailure(error, TFailureAction::Other);
+  ShowWarningBox(text.Sentence, text.Detail);
+}
 
 }  // namespace sp

@@ -1,6 +1,7 @@
 // The module's application object. Its default error display: an exception
 // that escapes an event handler (a host message, a timer, a click) is shown
-// once in a message box with its text, and the program goes on.
+// once in a warning box, DescribeFailure's sentence for it (action Other)
+// above its own text, and the program goes on.
 // GUI thread only.
 #pragma once
 

@@ -70,10 +70,29 @@ QWidget* MakePanel(QWidget* parent, bool buttonFace) {
   return panel;
 }
 
-void AddPicture(QWidget* panel, QStyle::StandardPixmap which) {
+void SetPicture(QLabel* picture, QStyle::StandardPixmap which) {
+  picture->setPixmap(picture->style()->standardIcon(which).pixmap(32, 32));
+}
+
+QLabel* AddPicture(QWidget* panel, QStyle::StandardPixmap which) {
   auto* picture = new QLabel(panel);
-  picture->setPixmap(panel->style()->standardIcon(which).pixmap(32, 32));
+  SetPicture(picture, which);
   picture->setGeometry(4, 2, 32, 32);
+  return picture;
+}
+
+// Plain text as the label's markup.
+std::string Escaped(std::string_view text) {
+  std::string markup;
+  for (const char c : text) {
+    switch (c) {
+      case '&': markup += "&amp;"; break;
+      case '<': markup += "&lt;"; break;
+      case '>': markup += "&gt;"; break;
+      default: markup += c;
+    }
+  }
+  return markup;
 }
 
 void SetPointSize(QWidget* widget, int points) {
@@ -135,7 +154,7 @@ TFSB_BOX::TFSB_BOX(QWidget* parent) : QDialog(parent) {
   Pinput->hide();
 
   Pmsg = MakePanel(this, true);
-  AddPicture(Pmsg, QStyle::SP_MessageBoxInformation);
+  PmsgPicture = AddPicture(Pmsg, QStyle::SP_MessageBoxInformation);
   Panel2 = MakePanel(Pmsg, true);
   FB_BREAK2 = MakeButton(Panel2, "Schließen");
   FBhelpS = MakeButton(Pmsg, "Hilfe");
@@ -200,6 +219,13 @@ void TFSB_BOX::PrepareMessage(std::string_view message, std::string_view helpTex
   HelpText = std::string(helpText);
   FBhelpS->setVisible(!HelpText.empty());
   FB_BREAK2->setFocus();
+}
+
+void TFSB_BOX::PrepareWarning(std::string_view sentence, std::string_view detail, std::string_view caption) {
+  PrepareMessage("<B>" + Escaped(sentence) + "</B><BR><BR><FONT COLOR=\"#555555\"><SMALL>" + Escaped(detail) +
+                     "</SMALL></FONT>",
+                 {}, caption);
+  SetPicture(PmsgPicture, QStyle::SP_MessageBoxWarning);
 }
 
 void TFSB_BOX::PrepareInput(std::string_view defaultValue, std::string_view prompt, std::string_view helpText,
@@ -388,6 +414,12 @@ bool TFSB_BOX::HandleKey(QKeyEvent* key) {
 void ShowMessageBox(std::string_view message, std::string_view helpText, std::string_view caption) {
   TFSB_BOX box;
   box.PrepareMessage(message, helpText, caption);
+  box.exec();
+}
+
+void ShowWarningBox(std::string_view sentence, std::string_view detail, std::string_view caption) {
+  TFSB_BOX box;
+  box.PrepareWarning(sentence, detail, caption);
   box.exec();
 }
 

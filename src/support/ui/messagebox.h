@@ -42,6 +42,10 @@ class TFSB_BOX : public QDialog {
 
   // Fill the box for one of its two modes before it is shown.
   void PrepareMessage(std::string_view message, std::string_view helpText, std::string_view caption);
+  // A message under the warning sign: `sentence` in bold, `detail` below it
+  // in smaller grey letters; both plain text, so markup characters in file
+  // names show as they are.
+  void PrepareWarning(std::string_view sentence, std::string_view detail, std::string_view caption);
   void PrepareInput(std::string_view defaultValue, std::string_view prompt, std::string_view helpText,
                     unsigned fontStyle, const std::vector<std::string>* items, bool pickFromList, bool hideCancel,
                     std::string_view caption);
@@ -62,6 +66,7 @@ class TFSB_BOX : public QDialog {
   QPushButton* FB_IOK;
   QPushButton* FB_HELPI;
   QWidget* Pmsg;
+  QLabel* PmsgPicture;  // information, or the warning sign
   QWidget* Panel2;
   QPushButton* FB_BREAK2;
   QPushButton* FBhelpS;
@@ -100,6 +105,11 @@ class TFSB_BOX : public QDialog {
 // A modal box with the message and "Schließen"; "Hilfe" only with a help
 // text; the caption, or the application's display name when empty.
 void ShowMessageBox(std::string_view message, std::string_view helpText = {}, std::string_view caption = {});
+
+// A modal box under a warning sign that tells what went wrong and what to do
+// (`sentence`) with the technical cause (`detail`) below it, and
+// "Schließen"; both plain text. The caption as for ShowMessageBox.
+void ShowWarningBox(std::string_view sentence, std::string_view detail, std::string_view caption = {});
 
 // A modal box with the question (markup), "Nein" and "Ja"; true for "Ja".
 // Escape, the close icon and "Nein" answer no.
