@@ -27,6 +27,9 @@ constexpr double kGoalMs = 20.0;
 class TQuietView : public sp::TCalcView {
  public:
   void ShowMessage(const std::string& text) override { std::fprintf(stderr, "message: %s\n", text.c_str()); }
+  void ShowFailure(const std::string& sentence, const std::string& detail) override {
+    std::fprintf(stderr, "failure: %s (%s)\n", sentence.c_str(), detail.c_str());
+  }
   void PostClose() override {}
   void SetCaption(const std::string&) override {}
   void PlaceOnMonitor(int32_t) override {}

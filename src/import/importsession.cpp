@@ -72,7 +72,12 @@ void TImportSession::ReopenLinkedWorkbook() {
   if (fileName.empty()) return;
   importView_.ProcessPendingEvents();
   WorkbookFileName = fileName;
-  importView_.OpenWorkbook();
+  try {
+    importView_.OpenWorkbook();
+  } catch (const std::exception& error) {
+    WorkbookFileName.clear();  // the order stays open without a workbook
+    ShowFailure(error, TFailureAction::OpenWorkbook, fileName);
+  }
 }
 
 void TImportSession::OpenWorkbook() {

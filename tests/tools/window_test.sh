@@ -4,7 +4,7 @@
 # on a virtual display, through real input events, the test opens the
 # workbook in the "Öffnen" dialog by typing its name, marks A6:J17 on the
 # sheet tab (rows with the mouse, columns with Shift+Right), deletes the rule proposed from the sheet's
-# headers with "Zeile löschen", inserts the range as a rule with
+# headers with "Zeile löschen" (confirming the question), inserts the range as a rule with
 # "Zell-Bereich einfügen", types the source columns through the rule editor
 # box and presses F3. It compares the order lines orderhost printed, the
 # rules store's entry and the note with the expected ones beside this script.
@@ -89,6 +89,11 @@ xs_click "$form" 185 53
 read -r _ _ _ linksBottom < <(xs_until xs_colour_box "$form" 0 0 255) || fail "no links on the rules tab"
 read -r linkLeft _ linkRight _ < <(xs_colour_box "$form" 0 0 255 0 "$linksBottom" 99999 "$linksBottom")
 xs_click "$form" $((linkLeft + 10)) $((linksBottom - 6))
+# It is the only rule: the window asks first, "Ja" has the focus.
+question=$(xs_wait_new_active "$form") || fail "no question before the only rule goes"
+xs_keys Return
+xs_wait_gone "$question" || fail "the question stayed"
+xs_wait_active "$form" || fail "the window did not get the focus back"
 xs_click "$form" $((linkRight - 10)) $((linksBottom - 6))
 
 # The rule grid's first row (the white area below its header) now holds the
@@ -100,9 +105,9 @@ xs_click "$form" $((gridRight - 50)) $((rowY + 9))
 
 # One source per column, typed as a person does: the first key opens the
 # rule editor box with that character, Return confirms it; Left goes on to
-# the column before (Ignorien, Preis, Langtext, Artn, Bez2, Bez1, Einh,
-# Menge, Pos; "-" leaves Bez2 empty). Lower case: a key with Shift held is
-# the grid's own, and column names are matched without regard to case.
+# the column before (Ignorien, Rabatt, Preis, Langtext, Artn, Bez2, Bez1,
+# Einh, Menge, Pos; "-" leaves Rabatt and Bez2 empty). Column names are matched without
+# regard to case.
 typeRule() {  # TEXT
   xs_keys "${1:0:1}"
   local box
@@ -112,7 +117,7 @@ typeRule() {  # TEXT
   xs_wait_gone "$box" || fail "the editor box stayed"
   xs_wait_active "$form" || fail "the window did not get the focus back"
 }
-for source in summe g j d - e c b a; do
+for source in summe - g j d - e c b a; do
   [ "$source" = - ] || typeRule "$source"
   [ "$source" = a ] || xs_keys Left
 done

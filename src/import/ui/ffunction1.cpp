@@ -24,6 +24,7 @@
 #include "import/ruleproposal.h"
 #include "import/transfer.h"
 #include "import/ui/articlepicker.h"
+#include "import/ui/failurebox.h"
 #include "support/files.h"
 #include "support/settings.h"
 #include "support/text1252.h"
@@ -262,8 +263,17 @@ void TFFunction1::BuildLayout() {
   SheetHint->setTextFormat(Qt::RichText);
   SheetHint->setWordWrap(true);
   SheetHint->hide();
+  fmakerule = new QPushButton(Text("Als &Regel übernehmen"), TabSheet1);
+  fmakerule->setObjectName(QStringLiteral("fmakerule"));
+  fmakerule->setAutoDefault(false);
+  fmakerule->setToolTip(Text("Den markierten Bereich samt Kopfzeile als Regel übernehmen (auch im Kontextmenü)"));
+  fmakerule->setEnabled(false);
   RuleLegend = RuleLegendLabel(TabSheet1);
-  preview->addWidget(SheetHint);
+  auto* steps = new QHBoxLayout;
+  steps->setContentsMargins(4, 2, 4, 2);
+  steps->addWidget(SheetHint, 1);
+  steps->addWidget(fmakerule, 0, Qt::AlignTop);
+  preview->addLayout(steps);
   preview->addWidget(RuleLegend);
   preview->addWidget(PageControl1);
   PageControl2->addTab(TabSheet1, Text("Inhalt XLS-Datei"));
@@ -343,6 +353,9 @@ void TFFunction1::BuildLayout() {
   BuildResultTab();
 
   connect(fopen, &QPushButton::clicked, this, &TFFunction1::fopenClick);
+  connect(fmakerule, &QPushButton::clicked, this, [this] {
+    if (TSheetGrid* grid = SheetGrid(PageControl1->currentIndex())) grid->MakeRuleFromMarking();
+  });
   connect(fca, &QPushButton::clicked, this, &TFFunction1::fcaClick);
   connect(fcheck, &QPushButton::clicked, this, &TFFunction1::fcheckClick);
   connect(fpropose, &QPushButton::clicked, this, &TFFunction1::fproposeClick);
@@ -572,7 +585,7 @@ void TFFunction1::fopenClick() {
       Marked = marked;
       session.WorkbookFileName = openFileName;
       setWindowTitle(caption);
-      ShowMessageBox(error.what());  // FAILUREBOX
+      ShowWorkbookFailure(error, fileName);
     }
   }
   // The host's window (APPLICATIONHANDLE) belongs to another process, which
@@ -594,7 +607,7 @@ void TFFunction1::fcheckClick() {
   try {
     lines = ImportSession().CheckRules(report);
   } catch (const std::exception& error) {
-    ShowMessageBox(error.what());
+    sp::ShowFailure(error, TFailureAction::Other);
     return;
   }
   const TSheetTexts& texts = ImportSession().Workbook().Texts();
@@ -640,7 +653,7 @@ void TFFunction1::PairResultLine(const TDataLineStack& line) {
       return;
     }
   } catch (const std::exception& error) {
-    ShowMessageBox(error.what());
+    sp::ShowFailure(error, TFailureAction::Other);
     return;
   }
   fcheckClick();
@@ -653,7 +666,7 @@ void TFFunction1::UnpairResultLine(const TDataLineStack& line) {
       return;
     }
   } catch (const std::exception& error) {
-    ShowMessageBox(error.what());
+    sp::ShowFailure(error, TFailureAction::Other);
     return;
   }
   fcheckClick();
@@ -663,16 +676,17 @@ void TFFunction1::UnpairResultLine(const TDataLineStack& line) {
 
 void TFFunction1::OpenWorkbook() {
   TImportSession& session = ImportSession();
+  const std::vector<std::map<int, int>> widths = DraggedWidths();
   ClearSheetTabs();
   try {
     session.OpenWorkbook();
   } catch (...) {
-    if (session.Workbook().IsOpen()) ShowSheetPreviews();  // the one open before stays
+    if (session.Workbook().IsOpen()) ShowSheetPreviews(widths);  // the one open before stays
     else ShowEmptyPreview();
     throw;
   }
   TabSheet3->Clear();  // its rows point into the sheets of the workbook it checked
-  ShowSheetPreviews();
+  ShowSheetPreviews({});
   SetCaption(session.WorkbookFileName);
   session.LoadRulesForLayout();
   NoteRuleChange();
@@ -688,24 +702,45 @@ void TFFunction1::ShowStartingTab() {
   PageControl2->setCurrentWidget(stored ? TabSheet2 : TabSheet1);
 }
 
-void TFFunction1::ShowSheetPreviews() {
+std::vector<std::map<int, int>> TFFunction1::DraggedWidths() const {
+  std::vector<std::map<int, int>> widths;
+  for (int index = 0; index < PageControl1->count(); ++index)
+    if (const TSheetGrid* grid = SheetGrid(index)) widths.push_back(grid->DraggedWidths());
+  return widths;
+}
+
+void TFFunction1::ShowSheetPreviews(const std::vector<std::map<int, int>>& widths) {
   const int current = PageControl1->currentIndex();
   ClearSheetTabs();
   const TSheetTexts& texts = ImportSession().Workbook().Texts();
   for (int32_t sheet = 0; sheet < texts.SheetCount(); ++sheet) {
     auto* grid = new TSheetGrid(texts, sheet, PageControl1);
+    if (static_cast<size_t>(sheet) < widths.size()) grid->SetDraggedWidths(widths[static_cast<size_t>(sheet)]);
     grid->OnMarked = [this](TSheetGrid& marked) { RememberMarkedRange(marked); };
+    grid->OnMakeRule = [this](TSheetGrid& marked) { MakeRuleFromRange(marked); };
     PageControl1->addTab(grid, TabTitle(texts.Caption(sheet)));
   }
   if (current > 0 && current < PageControl1->count()) PageControl1->setCurrentIndex(current);
+  fmakerule->setEnabled(texts.SheetCount() > 0);
   UpdateRuleMarks();
+}
+
+void TFFunction1::MakeRuleFromRange(TSheetGrid& grid) {
+  const std::optional<TMarkedCells> cells = grid.MarkedCells();
+  if (!cells) return;
+  const TRangeRule made = AddRuleForRange(ImportSession().Workbook().Texts(), grid.Sheet(), cells->Top, cells->Bottom,
+                                          cells->Left, cells->Right, DG->Data());
+  const std::string notice = RangeRuleNotice(made);
+  ShowRulesNotice(notice);
+  SheetHint->setText(ToQString(notice).toHtmlEscaped());
+  SheetHint->show();
 }
 
 void TFFunction1::cbFormattedToggled(bool on) {
   WriteUserModeInteger(kFormattedKey, on ? 1 : 0, ProgramFolder());
   TImportWorkbook& workbook = ImportSession().Workbook();
   workbook.SetFormatted(on);
-  if (workbook.IsOpen()) ShowSheetPreviews();
+  if (workbook.IsOpen()) ShowSheetPreviews(DraggedWidths());
 }
 
 void TFFunction1::cbNumbersToggled(bool on) {

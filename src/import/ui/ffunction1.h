@@ -65,6 +65,7 @@
 #include <QSizeGrip>
 #include <QTabWidget>
 #include <QToolButton>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,7 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   QTabWidget* PageControl2;
   QWidget* TabSheet1;  // "Inhalt XLS-Datei"
   QLabel* SheetHint;   // what to do on this tab; hidden while rules are stored
+  QPushButton* fmakerule;  // "Als Regel übernehmen" for the marked range
   QLabel* RuleLegend;  // hidden while no rule marks a sheet
   QTabWidget* PageControl1;
   QWidget* TabSheet2;  // "Datenübernahme"
@@ -166,8 +168,13 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   void FitRuleGridOnFirstShow();
   void ShowEmptyPreview();
   void ClearSheetTabs();
-  // One preview tab per sheet of the open workbook.
-  void ShowSheetPreviews();
+  // One preview tab per sheet of the open workbook; `widths`: the column
+  // widths the user dragged, by sheet (DraggedWidths of the views before).
+  void ShowSheetPreviews(const std::vector<std::map<int, int>>& widths);
+  std::vector<std::map<int, int>> DraggedWidths() const;
+  // "Als Regel übernehmen": the marked range becomes a rule with the
+  // columns its header names.
+  void MakeRuleFromRange(TSheetGrid& grid);
   // The form's own keys; true when taken.
   bool FormKeyDown(QKeyEvent* event);
   // DG's keys outside the "sheet" column; true when taken.
