@@ -98,19 +98,23 @@ class ImportFormTest : public ::testing::Test {
     order.PutInto(section);
     form->Session().HandleHostCommand(OrderReady(section, kHostWindow));
   }
-  // "Öffnen", and the file chosen in the dialog; with `discardRules` the
-  // question about changed rules that follows is answered with yes.
-  void OpenThroughDialog(const std::string& fileName, bool discardRules = false) {
-    WhenModalShown([this, fileName, discardRules](QWidget* modal) {
+  // A step that chooses the file in the "Öffnen" dialog.
+  static std::function<void(QWidget*)> ChooseFile(const std::string& fileName) {
+    return [fileName](QWidget* modal) {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       ASSERT_NE(dialog, nullptr);
       // Typed, as a user would, so that a name the filter hides is taken too.
       auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
       ASSERT_NE(name, nullptr);
       name->setText(QString::fromStdString(fileName));
-      if (discardRules) AnswerNextQuestion(true);
       QMetaObject::invokeMethod(dialog, "accept");
-    });
+    };
+  }
+  // "Öffnen", and the file chosen in the dialog; with `discardRules` the
+  // question about changed rules that follows is answered with yes.
+  void OpenThroughDialog(const std::string& fileName, bool discardRules = false) {
+    if (discardRules) HandleModals({ChooseFile(fileName), Answer(true, nullptr)});
+    else HandleModals({ChooseFile(fileName)});
     QTest::mouseClick(form->fopen, Qt::LeftButton);
   }
   // A net order whose database folder is the scratch folder.
@@ -129,15 +133,27 @@ class ImportFormTest : public ::testing::Test {
     for (const TOrderLine& line : ReadOrderLines(data)) texts.push_back(line.Cells[column]);
     return texts;
   }
-  // The next question box is answered; its text goes to `asked`.
-  void AnswerNextQuestion(bool yes, std::string* asked = nullptr) {
-    WhenModalShown([yes, asked](QWidget* modal) {
+  // Each step handles the next modal window that shows, in turn.
+  static void HandleModals(std::vector<std::function<void(QWidget*)>> steps) {
+    if (steps.empty()) return;
+    std::function<void(QWidget*)> first = std::move(steps.front());
+    steps.erase(steps.begin());
+    WhenModalShown([first, rest = std::move(steps)](QWidget* modal) mutable {
+      HandleModals(std::move(rest));
+      first(modal);
+    });
+  }
+  // A step that answers a question box (yes or no) and keeps its text.
+  static std::function<void(QWidget*)> Answer(bool yes, std::string* asked) {
+    return [yes, asked](QWidget* modal) {
       auto* box = qobject_cast<TFSB_BOX*>(modal);
       ASSERT_NE(box, nullptr);
       if (asked) *asked = box->TextLabel->HTMLText();
       QTest::mouseClick(yes ? box->FB_IOK : box->FB_ICANCEL, Qt::LeftButton);
-    });
+    };
   }
+  // The next question box is answered; its text goes to `asked`.
+  void AnswerNextQuestion(bool yes, std::string* asked = nullptr) { HandleModals({Answer(yes, asked)}); }
   TDataGridData& Rules() { return form->DG->Data(); }
   const std::string& Rule(const char* field, int row) { return Rules().Cell(Rules().IndexOfField(field), row); }
   void SetRule(const char* field, int row, const std::string& text) {
@@ -1092,6 +1108,137 @@ TEST_F(ImportFormTest, EscapeCloses) {
   form->DG->setFocus();
   QTest::keyClick(form->DG, Qt::Key_Escape);
   EXPECT_FALSE(form->isVisible());
+}
+
+// An open that fails after the question keeps the workbook, the rules and
+// the caption, and says in German what happened.
+TEST_F(ImportFormTest, AFailedOpenKeepsWhatWasThere) {
+  Receive(Order());
+  OpenThroughDialog(OfferWorkbook());
+  EXPECT_EQ(form->PageControl2->currentWidget(), form->TabSheet1);  // proposed, not stored
+  EXPECT_FALSE(form->SheetHint->isHidden());
+  SetRule("colbz1", 1, "F");
+  const QString caption = form->windowTitle();
+  const std::string damaged = database_ / "kaputt.xls";
+  std::string bytes("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  bytes.resize(1536, '\xFF');
+  ASSERT_EQ(ReplaceFileContent(damaged, bytes), 0);
+
+  std::string asked, failure;
+  HandleModals({ChooseFile(damaged), Answer(true, &asked), [&failure](QWidget* modal) {
+                  failure = FromQString(static_cast<TFSB_BOX*>(modal)->TextLabel->text());
+                  modal->close();
+                }});
+  QTest::mouseClick(form->fopen, Qt::LeftButton);
+  EXPECT_EQ(asked, Ansi("Die geänderten Regeln gehen verloren. Trotzdem öffnen?"));
+  EXPECT_NE(failure.find(Ansi("ist beschädigt und kann nicht gelesen werden")), std::string::npos) << failure;
+  EXPECT_EQ(Rule("colbz1", 1), "F");
+  EXPECT_EQ(form->windowTitle(), caption);
+  ASSERT_EQ(form->PageControl1->count(), 1);
+  ASSERT_NE(form->SheetGrid(0), nullptr);
+  EXPECT_EQ(form->PageControl1->tabText(0), QStringLiteral("Angebot"));
+  EXPECT_EQ(form->ImportSession().WorkbookFileName, OfferWorkbook());
+}
+
+// Rules changed since they were proposed: Esc and "Abbrechen" ask; Ctrl+Z
+// goes back step by step, and then Esc closes without a question.
+TEST_F(ImportFormTest, ChangedRulesAskBeforeClosingAndUndo) {
+  Receive(Order());
+  OpenThroughDialog(OfferWorkbook());
+  const std::vector<TImportRule> proposed = RulesFromGrid(Rules());
+  form->PageControl2->setCurrentWidget(form->TabSheet2);
+
+  // A capital typed into a source cell reaches the editor box.
+  QString typed;
+  WhenModalShown([&typed](QWidget* modal) {
+    auto* editor = qobject_cast<TEditor*>(modal);
+    ASSERT_NE(editor, nullptr);
+    QApplication::processEvents();
+    typed = editor->RE->text();
+    editor->FOK->click();
+  });
+  Rules().SetCurrent(Rules().IndexOfField("colbz2"), 1);
+  form->DG->setFocus();
+  QTest::keyClick(form->DG, 'K', Qt::ShiftModifier);
+  EXPECT_EQ(typed, QStringLiteral("K"));
+  EXPECT_EQ(Rule("colbz2", 1), "K");
+  QApplication::processEvents();
+  SetRule("za", 1, "7");
+  QApplication::processEvents();
+
+  for (QWidget* target : {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(form->fca_abort)}) {
+    std::string asked;
+    AnswerNextQuestion(false, &asked);
+    if (target) QTest::mouseClick(form->fca_abort, Qt::LeftButton);
+    else QTest::keyClick(form->DG, Qt::Key_Escape);
+    EXPECT_EQ(asked, Ansi("Die geänderten Regeln gehen verloren. Trotzdem schließen?"));
+    EXPECT_TRUE(form->isVisible());
+  }
+
+  QTest::keyClick(form->DG, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Rule("za", 1), proposed[0][rcFromRow]);
+  EXPECT_EQ(Rule("colbz2", 1), "K");
+  QTest::keyClick(form->DG, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(RulesFromGrid(Rules()), proposed);
+  EXPECT_EQ(ModalsDuring([this] { QTest::keyClick(form->DG, Qt::Key_Escape); }), 0);
+  EXPECT_FALSE(form->isVisible());
+}
+
+// F2 and Ctrl+Enter open the editor box on a source cell, as typing does.
+TEST_F(ImportFormTest, F2AndCtrlEnterOpenTheEditorBox) {
+  form->PageControl2->setCurrentWidget(form->TabSheet2);
+  for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+    bool opened = false;
+    WhenModalShown([&opened](QWidget* modal) {
+      opened = qobject_cast<TEditor*>(modal) != nullptr;
+      modal->close();
+    });
+    Rules().SetCurrent(Rules().IndexOfField("colpos"), 1);
+    form->DG->setFocus();
+    QTest::keyClick(form->DG, modifiers ? Qt::Key_Return : Qt::Key_F2, modifiers);
+    EXPECT_TRUE(opened) << modifiers;
+  }
+}
+
+// The marked range with its header row becomes a rule whose columns the
+// header names, from the sheet's context menu or the button above it.
+TEST_F(ImportFormTest, AMarkedRangeBecomesARuleWithItsColumns) {
+  Receive(Order());
+  OpenThroughDialog(OfferWorkbook());
+  const std::vector<TImportRule> proposed = RulesFromGrid(Rules());
+  ASSERT_EQ(proposed.size(), 1u);
+  TSheetGrid* grid = form->SheetGrid(0);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_TRUE(form->fmakerule->isEnabled());
+  // The header row 5 and the articles below it, columns A to J.
+  grid->selectionModel()->select(QItemSelection(grid->model()->index(4, 0), grid->model()->index(14, 9)),
+                                 QItemSelectionModel::ClearAndSelect);
+  QAction* makeRule = nullptr;
+  for (QAction* action : grid->CellMenu()->actions())
+    if (action->text() == Q("Als Regel übernehmen")) makeRule = action;
+  ASSERT_NE(makeRule, nullptr);
+  makeRule->trigger();
+  ASSERT_EQ(Rules().RowCount(), 3);
+  EXPECT_EQ(Rule("za", 2), "6");
+  EXPECT_EQ(Rule("ze", 2), "15");
+  for (const TRuleColumn column : {rcSheet, rcPos, rcStock, rcUnit, rcDescription1, rcArticleNumber, rcPrice})
+    EXPECT_EQ(Rules().Cell(Rules().IndexOfField(RuleFieldName(column)), 2), proposed[0][column]) << RuleFieldName(column);
+  EXPECT_NE(form->SheetHint->text().indexOf(Q("Regel")), -1);
+
+  QTest::mouseClick(form->fmakerule, Qt::LeftButton);
+  EXPECT_EQ(Rules().RowCount(), 4);
+  EXPECT_EQ(Rule("colbz1", 3), proposed[0][rcDescription1]);
+}
+
+// The menu button lists the form's commands.
+TEST_F(ImportFormTest, TheMenuButtonListsTheCommands) {
+  ASSERT_NE(form->Image1->menu(), nullptr);
+  QStringList texts;
+  for (QAction* action : form->Image1->menu()->actions())
+    if (!action->isSeparator()) texts << action->text();
+  EXPECT_EQ(texts, (QStringList{Q("Öffnen …"), Q("Regeln vorschlagen"), Q("Prüfen"), Q("Übernehmen"),
+                                Q("Letzte Änderung der Regeln rückgängig"), Q("Abbrechen")}));
+  EXPECT_FALSE(form->Image1->toolTip().isEmpty());
 }
 
 }  // namespace
