@@ -1087,6 +1087,24 @@ TEST_F(ImportFormTest, RefusedStoredRulesAskForTheProposal) {
   }
 }
 
+// A workbook with rules stored for it opens on the rule tab; one without on
+// the sheet tab, with the hint what to do there.
+TEST_F(ImportFormTest, TheStartingTabFollowsWhereTheRulesCameFrom) {
+  Receive(Order());
+  const std::string workbook = std::string(PROPOSAL_FIXTURES) + "/becker_1.xls";
+  OpenThroughDialog(workbook);
+  TImportSession& session = form->ImportSession();
+  ASSERT_EQ(session.WorkbookRules().Source, TRulesSource::Proposed);
+  EXPECT_EQ(form->PageControl2->currentWidget(), form->TabSheet1);
+  EXPECT_FALSE(form->SheetHint->isHidden());
+  TRulesStore store(StoreFileName(ExcludeBackslash(database_.Path())));
+  ASSERT_TRUE(StoreWorkbookRules(store, session.Workbook(), {}, RulesFromGrid(Rules())));
+  form->OpenWorkbook();
+  ASSERT_EQ(session.WorkbookRules().Source, TRulesSource::Stored);
+  EXPECT_EQ(form->PageControl2->currentWidget(), form->TabSheet2);
+  EXPECT_TRUE(form->SheetHint->isHidden());
+}
+
 // The notice is one line below the help text, escaped; empty, it goes.
 TEST_F(ImportFormTest, TheRulesNoticeIsALineOfItsOwn) {
   const std::string help = form->HTMLabel3->HTMLText();
