@@ -6,6 +6,7 @@
 #include "import/ui/articlepicker.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -308,6 +309,10 @@ TEST_F(ImportFormTest, OpenMarkPasteEditAndDelete) {
   form->DG->OpenEditor();
   ASSERT_NE(form->DG->ActiveEditor(), nullptr);
   EXPECT_FALSE(form->DG->ActiveEditor()->ReadOnly());
+  // Its list is as wide as the longest sheet name.
+  auto* sheets = qobject_cast<QComboBox*>(form->DG->ActiveEditor()->Widget());
+  ASSERT_NE(sheets, nullptr);
+  EXPECT_GT(sheets->view()->minimumWidth(), QFontMetrics(sheets->view()->font()).horizontalAdvance(Q("Preisänderung")));
   form->DG->CloseEditor(false);
 
   // DEL twice: one row goes, the only one left is emptied once confirmed.
