@@ -155,6 +155,13 @@ class ImportFormTest : public ::testing::Test {
   }
   // The next question box is answered; its text goes to `asked`.
   void AnswerNextQuestion(bool yes, std::string* asked = nullptr) { HandleModals({Answer(yes, asked)}); }
+  // The fixture workbook opened, with "Äpfel" the one article the table knows.
+  void OpenWithApplesKnown() {
+    auto articles = std::make_unique<TArticlesInMemory>();
+    articles->ByShortText[Ansi("Äpfel")] = TArticle{"4711", 2.5};
+    form->ImportSession().SetArticles(std::move(articles));
+    OpenThroughDialog(FixtureWorkbook());
+  }
   TDataGridData& Rules() { return form->DG->Data(); }
   const std::string& Rule(const char* field, int row) { return Rules().Cell(Rules().IndexOfField(field), row); }
   void SetRule(const char* field, int row, const std::string& text) {
@@ -565,10 +572,7 @@ TEST_F(ImportFormTest, F5ShowsTheResultAndWritesNothing) {
   TImportOrder order = Order();
   order.Note = "Notiz";
   Receive(order);
-  auto articles = std::make_unique<TArticlesInMemory>();
-  articles->ByShortText[Ansi("Äpfel")] = TArticle{"4711", 2.5};
-  form->ImportSession().SetArticles(std::move(articles));
-  OpenThroughDialog(FixtureWorkbook());
+  OpenWithApplesKnown();
   SetRule("sheet", 1, Ansi("Preisänderung"));
   SetRule("za", 1, "1");
   SetRule("ze", 1, "4");
@@ -686,10 +690,7 @@ TEST_F(ImportFormTest, ALineNotFoundIsGivenItsArticle) {
 // filled, and a cut cell's whole text as its tool tip.
 TEST_F(ImportFormTest, TheResultTabShowsItsTablesWhole) {
   Receive(Order());
-  auto articles = std::make_unique<TArticlesInMemory>();
-  articles->ByShortText[Ansi("Äpfel")] = TArticle{"4711", 2.5};
-  form->ImportSession().SetArticles(std::move(articles));
-  OpenThroughDialog(FixtureWorkbook());
+  OpenWithApplesKnown();
   const std::string longText = "Sechskantschraube DIN 933 verzinkt M8 x 40 Festigkeit 8.8 im Karton zu 100 Stk";
   SetRule("sheet", 1, Ansi("Preisänderung"));
   SetRule("za", 1, "1");
@@ -760,10 +761,7 @@ TEST_F(ImportFormTest, TheResultTabShowsItsTablesWhole) {
 // filled on the tab as in the saved workbook.
 TEST_F(ImportFormTest, TheReportIsSavedAsCsvOrXlsx) {
   Receive(Order());
-  auto articles = std::make_unique<TArticlesInMemory>();
-  articles->ByShortText[Ansi("Äpfel")] = TArticle{"4711", 2.5};
-  form->ImportSession().SetArticles(std::move(articles));
-  OpenThroughDialog(FixtureWorkbook());
+  OpenWithApplesKnown();
   SetRule("sheet", 1, Ansi("Preisänderung"));
   SetRule("za", 1, "1");
   SetRule("ze", 1, "3");
