@@ -106,17 +106,10 @@ xs_wait_gone "$dialog" || fail "the open dialog stayed"
 xs_wait_window 'Angebot_Weber\.xls' "$host" >/dev/null || fail "the caption did not name the workbook"
 xs_wait_active "$form" || fail "the window did not get the focus back"
 
-# What each tab shows once it is in front: the help label's links (blue) on
-# the rules tab, the first rule's tint on the sheet tab, and on the result
-# tab no tint any more. The tabs are the first two below the top panel
-# (41 pixels); "Prüfen" (F5) brings the result to the front.
-tint="255 242 168"
-tinted() { xs_colour_run "$form" $tint 40 >/dev/null; }
-untinted() { ! tinted; }
-shots() {  # SIZE
-  xs_click "$form" 185 53
-  park
-  read -r _ _ _ linksBottom < <(xs_until xs_colour_box "$form" 0 0 255) || fail "no links on the rules tab ($1)"
+# shots SIZE: pictures of the tabs, the rule editor box and the open dialog
+# (SIZE-*.png) with the checks they allow.
+shots() {
+  read -r _ _ _ linksBottom < <(xs_rules_tab "$form") || fail "no links on the rules tab ($1)"
   xs_screenshot "$form" "$work/$1-rules.png"
 
   # The rule editor box on the last source column of the first rule, the
@@ -134,13 +127,10 @@ shots() {  # SIZE
   xs_wait_gone "$box" || fail "the editor box stayed ($1)"
   xs_wait_active "$form" || fail "the window did not get the focus back from the editor box ($1)"
 
-  xs_click "$form" 60 53
-  park
-  xs_until tinted >/dev/null || fail "the sheet tab shows no rule's tint ($1)"
+  xs_sheet_tab "$form" || fail "the sheet tab shows no rule's tint ($1)"
   xs_screenshot "$form" "$work/$1-sheet.png"
 
-  xs_keys F5
-  xs_until untinted >/dev/null || fail "F5 did not show the result ($1)"
+  xs_result_tab "$form" || fail "F5 did not show the result ($1)"
   xs_wait_active "$form" || fail "the window lost the focus after F5, a message box? ($1)"
   xs_screenshot "$form" "$work/$1-result.png"
 
