@@ -20,7 +20,7 @@ tools=$(cd "$here/../../tools" && pwd)
 samples=$(cd "$here/../../samples" && pwd)
 
 if [ "${3:-}" != --on-display ]; then
-  for program in Xvfb openbox xdotool xwininfo xprop xwd xwdtopnm pnmtoplainpnm pnmtopng sqlite3; do
+  for program in Xvfb openbox xdotool xwininfo xprop xwd xwdtopnm pnmtoplainpnm pnmtopng ppmhist sqlite3; do
     if ! command -v "$program" >/dev/null; then
       echo "window shots test: $program is not installed (tools/bootstrap installs it); skipped"
       exit 77
@@ -109,7 +109,8 @@ xs_wait_active "$form" || fail "the window did not get the focus back"
 # shots SIZE: pictures of the tabs, the rule editor box and the open dialog
 # (SIZE-*.png) with the checks they allow.
 shots() {
-  read -r _ _ _ linksBottom < <(xs_rules_tab "$form") || fail "no links on the rules tab ($1)"
+  xs_rules_tab "$form" || fail "no links on the rules tab ($1)"
+  read -r _ _ _ linksBottom < <(xs_colour_box "$form" 0 0 255)
   xs_screenshot "$form" "$work/$1-rules.png"
 
   # The rule editor box on the last source column of the first rule, the
