@@ -8,20 +8,21 @@ namespace {
 struct TLineColumn {
   std::string_view Title;
   std::string TDataLineStack::*Field;
+  bool Numeric = false;
 };
 // The host's order shows quantity before unit and price before tax.
 constexpr std::array<TLineColumn, kLineColumnCount> kLineColumns = {{
     {"Gefunden", &TDataLineStack::Marker},
     {"Artikel", &TDataLineStack::ID_Artikel},
     {"Pos.", &TDataLineStack::Pos},
-    {"St\xFC" "ck", &TDataLineStack::Stueck},
+    {"St\xFC" "ck", &TDataLineStack::Stueck, true},
     {"Einheit", &TDataLineStack::Einheit},
     {"Bezeichnung1", &TDataLineStack::Bezeichnung1},
     {"Bezeichnung2", &TDataLineStack::Bezeichnung2},
     {"Artikelnummer", &TDataLineStack::Artikelnummer},
-    {"Preis", &TDataLineStack::Einzelbetrag},
-    {"Steuer", &TDataLineStack::Steuer},
-    {"Rabatt", &TDataLineStack::Rabatt},
+    {"Preis", &TDataLineStack::Einzelbetrag, true},
+    {"Steuer", &TDataLineStack::Steuer, true},
+    {"Rabatt", &TDataLineStack::Rabatt, true},
     {"Langtext", &TDataLineStack::Langtext},
 }};
 
@@ -85,6 +86,7 @@ std::vector<std::string> RuleFaultTexts(const TTransferReport& report) {
 }
 
 std::string_view LineColumnTitle(size_t column) { return kLineColumns[column].Title; }
+bool IsNumericLineColumn(size_t column) { return kLineColumns[column].Numeric; }
 
 const std::string& LineCellText(const TDataLineStack& line, size_t column) {
   return line.*kLineColumns[column].Field;

@@ -54,5 +54,7 @@ inline constexpr size_t kLineColumnCount = kNamedLineFields.size() + 2;
 // REQUIRES (both): column < kLineColumnCount.
 std::string_view LineColumnTitle(size_t column);
 const std::string& LineCellText(const TDataLineStack& line, size_t column);
+// Quantity, price, tax and discount: shown right-aligned, as numbers.
+bool IsNumericLineColumn(size_t column);
 
 }  // namespace sp

@@ -725,6 +725,13 @@ TEST_F(ImportFormTest, TheResultTabShowsItsTablesWhole) {
   EXPECT_EQ(fill(page.Lines, 0).value<QBrush>().color(), problem);  // "Text": no article
   EXPECT_FALSE(fill(page.Lines, 1).isValid());                      // "Äpfel"
   EXPECT_EQ(fill(page.Report, page.Report->model()->rowCount() - 1).value<QBrush>().color(), problem);
+  // Numbers stand right, texts left.
+  const auto alignment = [&page](int column) {
+    return page.Lines->model()->index(1, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+  };
+  EXPECT_TRUE(alignment(lineTitles.indexOf(Q("Stück"))) & Qt::AlignRight);
+  EXPECT_TRUE(alignment(lineTitles.indexOf(Q("Preis"))) & Qt::AlignRight);
+  EXPECT_FALSE(alignment(lineTitles.indexOf(Q("Bezeichnung1"))) & Qt::AlignRight);
 
   for (const QSize size : {QSize(789, 355), QSize(1280, 800)}) {
     form->resize(size);

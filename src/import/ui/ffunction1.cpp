@@ -91,10 +91,11 @@ QFont FormFont(int points) {
   return font;
 }
 
+// Dark enough to read at 8 pt on the window's light background.
 TSBHTM* GreyLabel(QWidget* parent, const char* utf8Html) {
   auto* label = new TSBHTM(parent);
   QPalette colours = label->palette();
-  colours.setColor(QPalette::WindowText, Qt::gray);
+  colours.setColor(QPalette::WindowText, QColor(80, 80, 80));
   label->setPalette(colours);
   label->SetHTMLText(Ansi(utf8Html));
   return label;
@@ -272,7 +273,7 @@ void TFFunction1::BuildLayout() {
   auto* steps = new QHBoxLayout;
   steps->setContentsMargins(4, 2, 4, 2);
   steps->addWidget(SheetHint, 1);
-  steps->addWidget(fmakerule, 0, Qt::AlignTop);
+  steps->addWidget(fmakerule, 0, Qt::AlignTop | Qt::AlignRight);
   preview->addLayout(steps);
   preview->addWidget(RuleLegend);
   preview->addWidget(PageControl1);
@@ -371,6 +372,7 @@ QToolButton* TFFunction1::CommandMenuButton(QWidget* parent) {
   button->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   button->setIconSize(QSize(24, 24));
   button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
   button->setToolTip(Text("Befehle"));
   button->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(button);

@@ -107,8 +107,11 @@ QVariant TOrderLinesTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const auto row = static_cast<size_t>(index.row());
   if (role == Qt::BackgroundRole) return row < marks_.size() ? Fill(marks_[row]) : QVariant();
+  const auto column = static_cast<size_t>(index.column());
+  if (role == Qt::TextAlignmentRole && IsNumericLineColumn(column))
+    return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return {};
-  return ToQString(LineCellText(lines_[row], static_cast<size_t>(index.column())));
+  return ToQString(LineCellText(lines_[row], column));
 }
 
 QVariant TOrderLinesTableModel::headerData(int section, Qt::Orientation orientation, int role) const {

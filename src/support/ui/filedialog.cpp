@@ -13,6 +13,8 @@ QFileDialog* NewFileDialog(QWidget* parent, QFileDialog::AcceptMode mode, const 
   dialog->setLabelText(QFileDialog::Accept, mode == QFileDialog::AcceptOpen ? QString::fromUtf8("Öffnen")
                                                                             : QStringLiteral("Speichern"));
   dialog->setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
+  // Qt's default leaves names, types and dates cut in the details view.
+  dialog->resize(860, 520);
   return dialog;
 }
 
