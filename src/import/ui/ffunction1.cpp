@@ -455,7 +455,6 @@ void TFFunction1::UndoRuleChange() {
 }
 
 bool TFFunction1::MayDiscardRules(const char* utf8Question) {
-  NoteRuleChange();
   return !ruleHistory_.Changed(DG->Data()) || Confirm(Ansi(utf8Question));
 }
 
@@ -631,7 +630,6 @@ void TFFunction1::fproposeClick() {
     ShowMessageBox(std::string(kNoTableFound));
     return;
   }
-  NoteRuleChange();
   ruleHistory_.MarkUnchanged(DG->Data());
 }
 
@@ -691,7 +689,6 @@ void TFFunction1::OpenWorkbook() {
   ShowSheetPreviews({});
   SetCaption(session.WorkbookFileName);
   session.LoadRulesForLayout();
-  NoteRuleChange();
   ruleHistory_.MarkUnchanged(DG->Data());
   ShowStartingTab();
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 
+#include "datagrid/ui/qtlook.h"
 #include "support/text1252.h"
 #include "support/ui/qtext.h"
 #include "workbook/cell_reference.h"
@@ -34,14 +35,6 @@ int TextWidth(const QFontMetrics& metrics, const QString& text) {
     width = std::max(width, metrics.horizontalAdvance(line.toString()));
   }
   return width;
-}
-
-Qt::Alignment ShownAlignment(TAlignment alignment) {
-  switch (alignment) {
-    case taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
-    case taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
-  }
 }
 
 std::optional<QColor> TintOf(const TRuleMark* mark) {
@@ -87,7 +80,7 @@ QVariant TSheetTableModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   if (role == Qt::DisplayRole) return ToQString(texts_.CellText(sheet_, index.column(), index.row()));
   if (role == Qt::TextAlignmentRole) {
-    return QVariant::fromValue(ShownAlignment(texts_.CellAlignment(sheet_, index.column(), index.row())));
+    return QVariant::fromValue(QtAlignmentOf(texts_.CellAlignment(sheet_, index.column(), index.row())));
   }
   if (role == Qt::BackgroundRole) {
     if (const std::optional<QColor> tint = TintOf(marks_.AtCell(index.row(), index.column()))) return *tint;
