@@ -110,7 +110,6 @@ class TDataGridData {
   int Row() const { return row_; }
   // Held within the non-fixed cells.
   void SetCurrent(int col, int row);
-  int SelectedIndex() const { return col_; }
   void SetSelectedIndex(int col) { SetCurrent(col, row_); }
 
   // Empties every data row and resets its height, leaves one empty data row

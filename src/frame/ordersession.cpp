@@ -144,11 +144,9 @@ void TOrderSession::ShowFailure(const std::exception& error, TFailureAction acti
   View().ShowFailure(text.Sentence, text.Detail);
 }
 
-void TOrderSession::CloseQuery(bool closedWithOk) {
-  if (!closedWithOk) {
-    head_.ClosedWithoutOk = true;
-    NotifyHostDone();
-  }
+void TOrderSession::CloseQuery() {
+  head_.ClosedWithoutOk = true;
+  NotifyHostDone();
   AnnounceClosing();
 }
 

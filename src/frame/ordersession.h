@@ -68,9 +68,10 @@ class TOrderSession : public TCalcFrame {
   // Releases the section's view and handle (errors of the release ignored).
   void CloseOrderMap();
 
-  // The close decision of the map's form: without OK, ClosedWithoutOk and
-  // NotifyHostDone; then the frame's close step.
-  void CloseQuery(bool closedWithOk);
+  // The map's form never closes with OK, not even after "Übernehmen": it sets
+  // ClosedWithoutOk and sends 6067 (NotifyHostDone) before the frame's close
+  // step, and the host relies on that message to take the order back.
+  void CloseQuery();
 
   TMemTable& Map() { return map_; }
   TOrderHead& Head() { return head_; }

@@ -85,7 +85,6 @@ class TPipeClient {
   // connected!" while connected, "Invalid pipe name specified!" (name kept)
   // for an empty name, one above 63 characters or one containing "\".
   void SetPipeName(const std::string& name);
-  const std::string& ServerName() const { return serverName_; }
   // Empty or this computer's name (any letter case) is the local machine;
   // any other server cannot be reached. Raises like SetPipeName when connected.
   void SetServerName(const std::string& name);

@@ -85,7 +85,6 @@ class TVariant {
   // Booleans as -1/0, texts in decimal. False when it cannot be one.
   bool ToInt32(int32_t& value) const;
 
-  int64_t AsInt64() const { return number_.integer; }
   uint64_t AsUInt64() const { return number_.unsignedInteger; }
   double AsDouble() const { return number_.real; }
   bool AsBoolean() const { return number_.integer != 0; }

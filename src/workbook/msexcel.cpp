@@ -123,7 +123,6 @@ void TMSExcel::Reset() {
   maxRow_ = maxColumn_ = -1;
   dimensionsSeen_ = false;
   dimensionRows_ = dimensionColumns_ = 0;
-  bytesRead_ = 0;
   nameIndex_ = -1;
   nameByOffset_.clear();
   textPool_.clear();
@@ -224,11 +223,7 @@ void TMSExcel::RunRecords(TRecordInput& input, bool plain) {
         break;  // the stream ends inside this record
       }
     }
-    bytesRead_ = input.Position();
-    if (!passingOver && haveBody && DispatchRecord(header, input)) {
-      bytesRead_ = input.Position();
-      continue;
-    }
+    if (!passingOver && haveBody && DispatchRecord(header, input)) continue;
     if (header.Type == kSst) input.Skip(header.Length);  // an SST that was not read is passed whole
     if (plain) {
       if (IsBof(header.Type)) SetPlainVersion(header.Type);
@@ -246,7 +241,6 @@ void TMSExcel::RunRecords(TRecordInput& input, bool plain) {
       }
     }
   }
-  bytesRead_ = input.Position();
   progress.Complete();
 }
 

@@ -98,8 +98,6 @@ class TMSExcel : public TCustomMSExcel {
   ~TMSExcel() override;
 
   void Reset() override;
-  // Bytes of the workbook stream consumed by the last load.
-  uint64_t BytesRead() const { return bytesRead_; }
 
  protected:
   void ReadFile(const std::string& name) override;
@@ -153,7 +151,6 @@ class TMSExcel : public TCustomMSExcel {
   bool dimensionsSeen_ = false;
   int32_t dimensionRows_ = 0;
   int32_t dimensionColumns_ = 0;
-  uint64_t bytesRead_ = 0;
   int32_t nameIndex_ = -1;  // sheet-name entry of the current worksheet
   std::unordered_map<uint32_t, int32_t> nameByOffset_;
   // Equal characters, compared as bytes (faster than character by character).

@@ -308,17 +308,14 @@ TEST_F(OrderSessionTest, SecondOrderReplacesTheFirstMap) {
   EXPECT_TRUE(session.SaveOrder());
 }
 
-TEST_F(OrderSessionTest, CloseWithoutOkSendsDoneThenClosing) {
+TEST_F(OrderSessionTest, ClosingSendsDoneThenClosing) {
   THostSection host;
   host.Put(NewMap());
   Announce(host);
-  session.CloseQuery(false);
+  session.CloseQuery();
   EXPECT_TRUE(session.Head().ClosedWithoutOk);
   const std::string text = host.Name() + "\r\n";
   EXPECT_EQ(channel.Sent, (std::vector<sp::testing::TSentCode>{{6067, text, kHostWindow}, {6070, "", kHostWindow}}));
-  channel.Sent.clear();
-  session.CloseQuery(true);
-  EXPECT_EQ(channel.Sent, (std::vector<sp::testing::TSentCode>{{6070, "", kHostWindow}}));
 }
 
 }  // namespace

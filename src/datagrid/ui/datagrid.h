@@ -52,7 +52,6 @@ class TDataGrid : public QTableView, private TDataGridListener {
   TInplaceEditControl* ActiveEditor() const { return active_; }
   // The second-line editor of the current row (needs UseSecondLine).
   void OpenSecondLineEditor();
-  TI_InplaceSecondEdit* SecondLineEditor() const { return secondEdit_; }
   bool SecondLineEditorOpen() const;
 
   // The picture shown while a row is dragged.

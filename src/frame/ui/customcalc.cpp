@@ -121,7 +121,7 @@ TCalcBasisPipeClass::TCalcBasisPipeClass(const TModuleArguments& arguments, cons
 
 TCalcBasisPipeClass::~TCalcBasisPipeClass() { session_->CloseOrderMap(); }
 
-void TCalcBasisPipeClass::CloseSteps() { session_->CloseQuery(modalResultOk_); }
+void TCalcBasisPipeClass::CloseSteps() { session_->CloseQuery(); }
 
 void TCalcBasisPipeClass::RunTestHooks() {
   ReportHeadForTests(session_->Head());

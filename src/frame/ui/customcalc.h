@@ -85,9 +85,6 @@ class TCalcBasisPipeClass : public TCustomCalc {
   QWidget* OrderLinesView;
   TDataGrid* DataGridOrder;
 
-  // Set by a form that ends with OK; closing then sends no extra 6067.
-  void SetModalResultOk(bool ok) { modalResultOk_ = ok; }
-
  protected:
   // Without a factory the core is a plain TOrderSession.
   explicit TCalcBasisPipeClass(const TModuleArguments& arguments, const TOrderSessionFactory& makeSession = {},
@@ -99,7 +96,6 @@ class TCalcBasisPipeClass : public TCustomCalc {
   void RunTestHooks();
 
   std::unique_ptr<TOrderSession> session_;
-  bool modalResultOk_ = false;
 };
 
 }  // namespace sp

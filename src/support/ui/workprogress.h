@@ -31,7 +31,6 @@ class TWorkProgress : public QObject, public IProgress {
   void Advance(uint64_t done, uint64_t total) override;
   void End() override;
 
-  bool Working() const { return depth_ > 0; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
