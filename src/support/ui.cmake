@@ -6,5 +6,6 @@ if(SHEETPULL_WITH_QT)
       ui/qtdispatcher.cpp
       ui/cuttexttips.cpp
       ui/qttranslation.cpp
+      ui/formfont.cpp
     DEPS sp_support)
 endif()

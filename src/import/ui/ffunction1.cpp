@@ -5,9 +5,6 @@
 #include <charconv>
 #include <QComboBox>
 #include <QCompleter>
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -30,6 +27,7 @@
 #include "support/text1252.h"
 #include "support/ui/celleditor.h"
 #include "support/ui/filedialog.h"
+#include "support/ui/formfont.h"
 #include "support/ui/formplacement.h"
 #include "support/ui/messagebox.h"
 #include "support/ui/qtext.h"
@@ -80,16 +78,6 @@ constexpr const char* kProposedHint =
     "übernehmen</b>, oder mit <b>Prüfen</b> kontrollieren.";
 
 QString Text(const char* utf8) { return ToQString(Ansi(utf8)); }
-
-// Tahoma where it is installed, else the system's sans-serif.
-QFont FormFont(int points) {
-  QFont font(QStringLiteral("Tahoma"), points);
-  if (QFontInfo(font).family().compare(QStringLiteral("Tahoma"), Qt::CaseInsensitive) != 0) {
-    font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSize(points);
-  }
-  return font;
-}
 
 // Dark enough to read at 8 pt on the window's light background.
 TSBHTM* GreyLabel(QWidget* parent, const char* utf8Html) {
@@ -213,7 +201,7 @@ TFFunction1::TFFunction1(const TModuleArguments& arguments, QWidget* parent)
                  Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
   setMinimumSize(kMinimumWidth, kMinimumHeight);
   resize(kClientWidth, kClientHeight);
-  setFont(FormFont(kFontPoints));
+  setFont(TahomaFont(kFontPoints));
   BuildLayout();
   workProgress_ = std::make_unique<TWorkProgress>(Progress);
   ImportSession().SetProgress(workProgress_.get());
@@ -286,7 +274,7 @@ void TFFunction1::BuildLayout() {
   rules->setSpacing(0);
   HTMLabel3 = GreyLabel(TabSheet2, kRuleHelpText);
   HTMLabel3->setObjectName(QStringLiteral("HTMLabel3"));
-  HTMLabel3->setFont(FormFont(kHelpFontPoints));
+  HTMLabel3->setFont(TahomaFont(kHelpFontPoints));
   HTMLabel3->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   HTMLabel3->setWordWrap(true);
   cbFormatted = new QCheckBox(Text("Zahlen wie formatiert"), TabSheet2);

@@ -10,6 +10,7 @@
 
 #include "support/placement.h"
 #include "support/text1252.h"
+#include "support/ui/formfont.h"
 #include "support/ui/qtext.h"
 
 namespace sp {
@@ -38,9 +39,7 @@ TEditor::TEditor(QWidget* parent) : QDialog(parent) {
   setObjectName("Editor");
   setWindowTitle(QStringLiteral("Eingabe"));
   setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  QFont font(QStringLiteral("Tahoma"));
-  font.setPointSize(8);
-  setFont(font);
+  setFont(TahomaFont(8));
   setAutoFillBackground(true);
   QPalette caption = palette();
   caption.setColor(QPalette::Window, caption.color(QPalette::Highlight));
@@ -57,10 +56,7 @@ TEditor::TEditor(QWidget* parent) : QDialog(parent) {
   MakeLight(Panel3);
   RE = new QLineEdit(Panel3);
   RE->setFrame(false);
-  QFont inputFont(QStringLiteral("Tahoma"));
-  inputFont.setPointSize(10);
-  inputFont.setBold(true);
-  RE->setFont(inputFont);
+  RE->setFont(TahomaFont(10, true));
   RE->setContextMenuPolicy(Qt::CustomContextMenu);
   REMenu = new TTextoxPopupMenu(this);
   connect(RE, &QWidget::customContextMenuRequested, this,

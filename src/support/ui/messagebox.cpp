@@ -15,6 +15,7 @@
 #include "support/links.h"
 #include "support/opendocument.h"
 #include "support/text1252.h"
+#include "support/ui/formfont.h"
 #include "support/ui/formplacement.h"
 #include "support/ui/qtext.h"
 
@@ -117,9 +118,7 @@ TFSB_BOX::TFSB_BOX(QWidget* parent) : QDialog(parent) {
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                  Qt::WindowStaysOnTopHint);
   setAttribute(Qt::WA_DeleteOnClose, false);
-  QFont font(QStringLiteral("Tahoma"));
-  font.setPointSize(8);
-  setFont(font);
+  setFont(TahomaFont(8));
   setAutoFillBackground(true);
   QPalette white = palette();
   white.setColor(QPalette::Window, Qt::white);
@@ -140,7 +139,7 @@ TFSB_BOX::TFSB_BOX(QWidget* parent) : QDialog(parent) {
   AddPicture(Pinput, QStyle::SP_MessageBoxQuestion);
   FlatPanel1 = MakePanel(Pinput, true);
   Label1 = new QLabel(QStringLiteral("Eingabe:"), FlatPanel1);
-  Label1->setFont(QFont(QStringLiteral("Arial"), font.pointSize()));
+  Label1->setFont(QFont(QStringLiteral("Arial"), font().pointSize()));
   FINPE = new QComboBox(FlatPanel1);
   FINPE->setEditable(true);
   FINPE->setInsertPolicy(QComboBox::NoInsert);

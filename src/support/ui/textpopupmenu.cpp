@@ -9,6 +9,7 @@
 #include <QVariant>
 
 #include "support/text1252.h"
+#include "support/ui/formfont.h"
 #include "support/ui/qtext.h"
 #include "support/ui/symboldlg.h"
 
@@ -37,9 +38,7 @@ QAction* StandardItem(QMenu* menu, const char* utf8Caption, const char* iconName
 }  // namespace
 
 TTextoxPopupMenu::TTextoxPopupMenu(QWidget* parent) : QMenu(parent) {
-  QFont menuFont(QStringLiteral("Tahoma"));
-  menuFont.setPointSize(8);
-  setFont(menuFont);
+  setFont(TahomaFont(8));
   setStyleSheet(QStringLiteral("QMenu { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #ffff00, "
                                "stop:1 #f0fbff); padding-left: %1px; }")
                     .arg(kBannerWidth));
