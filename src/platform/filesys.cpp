@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/leftovers.h"
+
 namespace sp {
 
 namespace {
@@ -44,6 +46,7 @@ TPathStatus QueryPath(const std::string& path) {
   }
   status.isFolder = S_ISDIR(st.st_mode);
   status.mode = st.st_mode & 07777;
+  status.modifiedSeconds = st.st_mtime;
   return status;
 }
 
@@ -187,6 +190,7 @@ int TReplacingFile::Open(const std::string& target) {
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) return errno;
   temp_ = name.data();
+  RemoveAbandonedTemporaries(target_.substr(0, cut), target_.substr(cut), temp_.substr(cut), 6);
   return 0;
 }
 

@@ -19,6 +19,7 @@ struct TPathStatus {
   bool isFolder = false;
   bool isLink = false;      // the name itself is a symbolic link (lstat)
   uint32_t mode = 0;        // permission bits, 07777 part of st_mode
+  int64_t modifiedSeconds = 0;  // last change of the content, seconds since 1970
 };
 TPathStatus QueryPath(const std::string& path);
 
@@ -76,7 +77,8 @@ int ReadWholeFile(const std::string& path, std::string& bytes);
 // new file gets 0666 before the umask. A target that is a symbolic link has
 // the file it names replaced; the link stays. Abandoning the writer (no
 // Commit, or a failure) removes the temporary file and leaves the target
-// untouched.
+// untouched. Open removes the temporaries that killed writers of the same
+// target left behind (RemoveAbandonedTemporaries, platform/leftovers.h).
 // One writer per target at a time; not thread-safe.
 class TReplacingFile {
  public:

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <random>
 
+#include "platform/leftovers.h"
 #include "platform/native_win.h"
 
 namespace sp {
@@ -48,6 +49,9 @@ TPathStatus QueryPath(const std::string& path) {
   status.isLink = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   status.isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   status.mode = ModeOf(data.dwFileAttributes);
+  // FILETIME counts 100 ns steps from 1601.
+  const uint64_t ticks = (uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
+  status.modifiedSeconds = static_cast<int64_t>(ticks / 10000000) - 11644473600;
   return status;
 }
 
@@ -224,6 +228,7 @@ int TReplacingFile::Open(const std::string& target) {
       return error;
     }
     temp_ = name;
+    RemoveAbandonedTemporaries(target_.substr(0, cut), target_.substr(cut), name.substr(cut), 8);
     return 0;
   }
   return EEXIST;

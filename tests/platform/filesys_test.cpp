@@ -8,6 +8,8 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 
 #include "testing/scratch_folder.h"
 
@@ -93,6 +95,47 @@ TEST(ReplacingFile, AbandonedWriterChangesNothing) {
   EXPECT_NE(ReplaceFileContent(scratch / "missing/x", "a"), 0);
   ASSERT_EQ(MakeFolder(scratch / "dir"), 0);
   EXPECT_EQ(ReplaceFileContent(scratch / "dir", "a"), EISDIR);
+}
+
+// A write removes what killed writers of the same target left, once it is
+// old enough that no writer can still be at work on it.
+TEST(ReplacingFile, RemovesTemporariesThatKilledWritersLeft) {
+  TScratchFolder scratch;
+  ASSERT_EQ(ReplaceFileContent(scratch / "rules.txt", "old"), 0);
+#ifdef _WIN32
+  const std::string stamp = "0a1b2c3d";
+#else
+  const std::string stamp = "Ab3xY9";
+#endif
+  struct Case {
+    std::string name;
+    int minutesOld;
+    bool folder;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {".rules.txt." + stamp, 10, false, true},
+      {".rules.txt.Z" + stamp.substr(1), 6, false, true},
+      {".rules.txt.Q" + stamp.substr(1), 2, false, false},  // a writer may be at work on it
+      {".rules.txt." + stamp.substr(1), 10, false, false},  // another suffix length
+      {".rules.txt." + stamp.substr(1) + "-", 10, false, false},
+      {".other.txt." + stamp, 10, false, false},
+      {"rules.txt." + stamp, 10, false, false},
+      {".rules.txt.F" + stamp.substr(1), 10, true, false},
+  };
+  const auto now = std::filesystem::last_write_time(scratch / "rules.txt");
+  for (const Case& c : cases) {
+    if (c.folder) ASSERT_EQ(MakeFolder(scratch / c.name), 0);
+    else ASSERT_EQ(ReplaceFileContent(scratch / c.name, "left"), 0);
+    std::filesystem::last_write_time(scratch / c.name, now - std::chrono::minutes(c.minutesOld));
+  }
+  ASSERT_EQ(ReplaceFileContent(scratch / "rules.txt", "new"), 0);
+  EXPECT_EQ(Content(scratch / "rules.txt"), "new");
+  const std::vector<std::string> names = Names(scratch.Path());
+  for (const Case& c : cases) {
+    const bool kept = std::find(names.begin(), names.end(), c.folder ? c.name + "/" : c.name) != names.end();
+    EXPECT_EQ(kept, !c.removed) << c.name;
+  }
 }
 
 #ifndef _WIN32
