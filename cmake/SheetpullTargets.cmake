@@ -7,6 +7,13 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
 else()
   set(SHEETPULL_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 endif()
+# GCC 12 reports -Wrestrict on std::string appends inlined at -O2 where no
+# overlap is possible (GCC bug 105329, fixed in 13); the optimised builds would
+# otherwise print pages of it. Only that warning, and only where it is false.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND SHEETPULL_WARNINGS $<$<NOT:$<CONFIG:Debug>>:-Wno-restrict>)
+endif()
 
 # sheetpull_core_library(NAME SOURCES ... DEPS ...)
 # A core library: C++ standard library, POSIX, zlib, SQLite. Linking Qt into
