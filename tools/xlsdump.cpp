@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "dump_output.h"
+#include "dumpoutput.h"
 #include "platform/filesys.h"
-#include "support/batch_pipe.h"
+#include "support/batchpipe.h"
 #include "support/text1252.h"
-#include "workbook/cell_reference.h"
-#include "workbook/number_format_text.h"
-#include "workbook/reader_choice.h"
+#include "workbook/cellreference.h"
+#include "workbook/numberformattext.h"
+#include "workbook/readerchoice.h"
 
 namespace {
 

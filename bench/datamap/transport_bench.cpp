@@ -11,7 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "common/run_timing.h"
+#include "common/runtiming.h"
 #include "datamap/compression.h"
 #include "datamap/memorymappedstream.h"
 #include "datamap/csvformat.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "common/run_timing.h"
+#include "common/runtiming.h"
 #include "datamap/csvformat.h"
 #include "frame/orderlines.h"
 #include "datamap/ordermap.h"

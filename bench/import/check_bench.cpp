@@ -1,5 +1,5 @@
 // "Prüfen" in the import form and the sheet preview's painting, offscreen.
-// A supplier workbook of 65,000 rows (bench_workbook.h, written as a CSV
+// A supplier workbook of 65,000 rows (benchworkbook.h, written as a CSV
 // file so the form opens it as a person would), an article file of 100,000
 // articles with indexes on ARTN and BZK, and the rules in a rules store
 // entry with 10,000 article pairings beside it, as the workbook finds them
@@ -25,16 +25,16 @@
 #include <optional>
 #include <string>
 
-#include "../common/run_timing.h"
-#include "bench_articles.h"
-#include "bench_workbook.h"
+#include "../common/runtiming.h"
+#include "bencharticles.h"
+#include "benchworkbook.h"
 #include "import/articletable.h"
 #include "import/layoutrules.h"
 #include "import/pairingstore.h"
 #include "import/rulegrid.h"
 #include "import/rulesstore.h"
 #include "import/transferreport.h"
-#include "import/ui/ffunction1.h"
+#include "import/ui/importwindow.h"
 #include "platform/dispatcher.h"
 #include "platform/filesys.h"
 #include "support/ui/qtdispatcher.h"
@@ -70,7 +70,7 @@ void ScrollThrough(sp::TSheetGrid& grid) {
   }
 }
 
-// Texts the article file lacks ("A-<odd>", bench_articles.h), each paired
+// Texts the article file lacks ("A-<odd>", bencharticles.h), each paired
 // with an article of it; the workbook's lines name some 4,300 of them.
 sp::TPairings BenchPairings() {
   sp::TPairings pairings;

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "import/importworkbook.h"
-#include "import/ui/ffunction1.h"
+#include "import/ui/importwindow.h"
 #include "platform/dispatcher.h"
 #include "support/ui/qtdispatcher.h"
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bench_articles.h"
+#include "bencharticles.h"
 #include "import/articlecatalog.h"
 #include "import/articletable.h"
 #include "platform/filesys.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "bench_articles.h"
-#include "bench_workbook.h"
+#include "bencharticles.h"
+#include "benchworkbook.h"
 #include "datagrid/griddata.h"
 #include "frame/orderlines.h"
 #include "import/articletable.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "support/text1252.h"
-#include "workbook/cell_text.h"
+#include "workbook/celltext.h"
 #include "workbook/msexcel.h"
 
 int main(int argc, char** argv) {

@@ -11,7 +11,7 @@
 #include "hostlink/clientconnect.h"
 #include "hostlink/hostconnection.h"
 #include "import/batchimport.h"
-#include "import/ui/ffunction1.h"
+#include "import/ui/importwindow.h"
 #include "platform/dispatcher.h"
 #include "platform/signals.h"
 #include "support/settings.h"

@@ -3,7 +3,7 @@
 if(SHEETPULL_WITH_QT)
   sheetpull_windows_library(sp_frame_forms
     SOURCES
-      ui/customcalc.cpp
+      ui/calcforms.cpp
       ui/moduleapp.cpp
     DEPS sp_frame sp_datagrid sp_support_forms)
   add_executable(sheetpull main.cpp)

@@ -51,7 +51,7 @@
 #include "import/importview.h"
 #include "import/importworkbook.h"
 #include "import/layoutrules.h"
-#include "import/linestack.h"
+#include "import/transferlines.h"
 #include "import/pairingstore.h"
 #include "import/transfer.h"
 #include "import/transferreport.h"

@@ -2,7 +2,7 @@
 
 #include "import/layoutkey.h"
 #include "workbook/csvworkbook.h"
-#include "workbook/reader_choice.h"
+#include "workbook/readerchoice.h"
 
 namespace sp {
 

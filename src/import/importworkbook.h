@@ -29,7 +29,7 @@ class TImportWorkbook {
   TImportWorkbook& operator=(const TImportWorkbook&) = delete;
 
   // Reads `fileName` (Windows-1252) in place of the open workbook with the
-  // reader its content chooses (workbook/reader_choice.h), reporting to
+  // reader its content chooses (workbook/readerchoice.h), reporting to
   // `progress` (may be null).
   void Open(const std::string& fileName, IProgress* progress = nullptr);
   // Drops the open workbook: no sheets, empty layout key.

@@ -4,7 +4,7 @@
 #include "support/rtftext.h"
 #include "support/rtfwrite.h"
 #include "support/texttools.h"
-#include "workbook/reader_choice.h"
+#include "workbook/readerchoice.h"
 
 namespace sp {
 

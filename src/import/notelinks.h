@@ -42,7 +42,7 @@ std::string RecordWorkbookLink(const TInternalRootClass& roots, std::string_view
                                std::string_view workbookFileName);
 
 // The links of the note's plain text that resolve to existing workbook files
-// (kWorkbookExtensions of workbook/reader_choice.h), in note order, as ExtractFileLinks cleans them.
+// (kWorkbookExtensions of workbook/readerchoice.h), in note order, as ExtractFileLinks cleans them.
 std::vector<std::string> WorkbookLinksOfNote(std::string_view note);
 std::vector<std::string> WorkbookLinksOfNote(const TInternalRootClass& roots, std::string_view note);
 

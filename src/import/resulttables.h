@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "import/linestack.h"
+#include "import/transferlines.h"
 #include "import/transferreport.h"
 
 namespace sp {

@@ -7,7 +7,7 @@
 #include "import/sourceitems.h"
 #include "support/text1252.h"
 #include "support/texttools.h"
-#include "workbook/cell_reference.h"
+#include "workbook/cellreference.h"
 
 namespace sp {
 

@@ -8,7 +8,7 @@
 
 #include "import/tabledetect.h"
 #include "support/text1252.h"
-#include "workbook/cell_reference.h"
+#include "workbook/cellreference.h"
 
 namespace sp {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "support/text1252.h"
-#include "workbook/cell_text.h"
-#include "workbook/number_format_text.h"
+#include "workbook/celltext.h"
+#include "workbook/numberformattext.h"
 #include "workbook/spreadsheet.h"
 
 namespace sp {

@@ -4,7 +4,7 @@
 
 #include "support/text1252.h"
 #include "support/texttools.h"
-#include "workbook/cell_reference.h"
+#include "workbook/cellreference.h"
 
 namespace sp {
 

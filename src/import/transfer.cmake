@@ -7,7 +7,7 @@ sheetpull_core_library(sp_import_transfer
     rulegrid.cpp
     sheettexts.cpp
     sourceitems.cpp
-    linestack.cpp
+    transferlines.cpp
     transfer.cpp
     transferreport.cpp
     numbertext.cpp

@@ -20,7 +20,7 @@
 
 #include "import/articlelookup.h"
 #include "import/importrules.h"
-#include "import/linestack.h"
+#include "import/transferlines.h"
 #include "import/sheettexts.h"
 #include "import/transferreport.h"
 #include "platform/errors.h"

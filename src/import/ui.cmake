@@ -5,6 +5,6 @@ if(SHEETPULL_WITH_QT)
       ui/sheetview.cpp
       ui/resultview.cpp
       ui/articlepicker.cpp
-      ui/ffunction1.cpp
+      ui/importwindow.cpp
     DEPS sp_import_session sp_import_resultfile sp_import_failurebox sp_frame_forms sp_datagrid sp_support_forms)
 endif()

@@ -6,13 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "support/batch_pipe.h"
+#include "support/batchpipe.h"
 #include "support/files.h"
 #include "support/progress.h"
 #include "support/text1252.h"
-#include "workbook/csv_fields.h"
-#include "workbook/shared_fields.h"
-#include "workbook/wide_text.h"
+#include "workbook/csvfields.h"
+#include "workbook/sharedfields.h"
+#include "workbook/widetext.h"
 
 namespace sp {
 

@@ -28,7 +28,7 @@
 
 #include <string>
 
-#include "workbook/spreadsheet_file.h"
+#include "workbook/spreadsheetfile.h"
 
 namespace sp {
 

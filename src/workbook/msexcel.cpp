@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <memory>
 
-#include "workbook/compound_file.h"
-#include "workbook/little_endian.h"
+#include "workbook/compoundfile.h"
+#include "workbook/littleendian.h"
 #include "support/formatting.h"
 #include "support/text1252.h"
-#include "workbook/biff_records.h"
-#include "workbook/number_format_kind.h"
-#include "workbook/record_input.h"
+#include "workbook/biffrecords.h"
+#include "workbook/numberformatkind.h"
+#include "workbook/recordinput.h"
 
 namespace sp {
 

@@ -24,8 +24,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "workbook/spreadsheet_file.h"
-#include "workbook/wide_strings.h"
+#include "workbook/spreadsheetfile.h"
+#include "workbook/widestrings.h"
 
 namespace sp {
 

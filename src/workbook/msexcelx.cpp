@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "support/text1252.h"
-#include "workbook/xml_stream.h"
-#include "workbook/xml_values.h"
-#include "workbook/zip_archive.h"
+#include "workbook/xmlstream.h"
+#include "workbook/xmlvalues.h"
+#include "workbook/ziparchive.h"
 
 namespace sp {
 

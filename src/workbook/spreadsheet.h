@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "workbook/spreadsheet_cells.h"
+#include "workbook/spreadsheetcells.h"
 
 namespace sp {
 

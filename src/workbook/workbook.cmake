@@ -5,32 +5,32 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 find_package(EXPAT REQUIRED)
 sheetpull_core_library(sp_workbook
   SOURCES
-    compound_stream.cpp
-    compound_file.cpp
-    wide_text.cpp
-    cell_value.cpp
-    cell_text.cpp
-    cell_reference.cpp
-    number_format_kind.cpp
-    number_format_text.cpp
-    wide_strings.cpp
-    cell_arena.cpp
-    spreadsheet_cells.cpp
+    compoundstream.cpp
+    compoundfile.cpp
+    widetext.cpp
+    cellvalue.cpp
+    celltext.cpp
+    cellreference.cpp
+    numberformatkind.cpp
+    numberformattext.cpp
+    widestrings.cpp
+    cellarena.cpp
+    spreadsheetcells.cpp
     spreadsheet.cpp
-    spreadsheet_file.cpp
-    record_input.cpp
-    shared_strings.cpp
+    spreadsheetfile.cpp
+    recordinput.cpp
+    sharedstrings.cpp
     msexcel.cpp
-    msexcel_records.cpp
-    zip_archive.cpp
-    xml_stream.cpp
-    xml_values.cpp
+    msexcelrecords.cpp
+    ziparchive.cpp
+    xmlstream.cpp
+    xmlvalues.cpp
     msexcelx.cpp
-    opendocument_styles.cpp
-    opendocument_sheets.cpp
-    shared_fields.cpp
+    opendocumentstyles.cpp
+    opendocumentsheets.cpp
+    sharedfields.cpp
     csvworkbook.cpp
-    reader_choice.cpp
+    readerchoice.cpp
   DEPS sp_support PkgConfig::LIBZIP EXPAT::EXPAT)
 # On Windows both are static libraries built for the target
 # (tools/windows-deps): their headers must not ask for DLL imports, and

@@ -9,7 +9,7 @@
 #include "platform/errors.h"
 #include "platform/stream.h"
 #include "support/formatting.h"
-#include "testing/decimal_separator.h"
+#include "testing/decimalseparator.h"
 
 namespace sp {
 namespace {

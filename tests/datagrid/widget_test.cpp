@@ -14,7 +14,7 @@
 #include "datagrid/ui/qtlook.h"
 #include "platform/stream.h"
 #include "support/formatting.h"
-#include "testing/cell_tooltip.h"
+#include "testing/celltooltip.h"
 
 namespace sp {
 namespace {

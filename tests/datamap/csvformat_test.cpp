@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/map_fixture.h"
-#include "testing/store_text.h"
+#include "testing/mapfixture.h"
+#include "testing/storetext.h"
 #include "datamap/fieldcodec.h"
 #include "support/formatting.h"
 

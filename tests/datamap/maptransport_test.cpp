@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/map_fixture.h"
-#include "testing/section_names.h"
+#include "testing/mapfixture.h"
+#include "testing/sectionnames.h"
 #include "datamap/calcdatafiler.h"
 #include "datamap/compression.h"
 #include "datamap/memorymappedstream.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/section_names.h"
+#include "testing/sectionnames.h"
 #include "platform/errors.h"
 
 namespace sp {

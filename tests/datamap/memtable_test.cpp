@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/map_fixture.h"
+#include "testing/mapfixture.h"
 #include "support/formatting.h"
 
 namespace sp {

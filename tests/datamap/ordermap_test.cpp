@@ -8,8 +8,8 @@
 
 #include "datamap/csvformat.h"
 #include "datamap/memorymappedstream.h"
-#include "testing/map_fixture.h"
-#include "testing/host_section.h"
+#include "testing/mapfixture.h"
+#include "testing/hostsection.h"
 
 namespace sp {
 namespace {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "frame/commandline.h"
-#include "testing/calc_recorder.h"
+#include "testing/calcrecorder.h"
 
 namespace sp {
 namespace {

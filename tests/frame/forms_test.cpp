@@ -4,13 +4,13 @@
 #include <stdlib.h>
 
 #include "frame/orderlines.h"
-#include "import/ui/ffunction1.h"
+#include "import/ui/importwindow.h"
 #include "hostlink/clientconnect.h"
 #include "hostlink/hostconnection.h"
 #include "platform/dispatcher.h"
 #include "support/ui/qtdispatcher.h"
-#include "testing/gui_app.h"
-#include "testing/scratch_folder.h"
+#include "testing/guiapp.h"
+#include "testing/scratchfolder.h"
 
 namespace sp {
 namespace {

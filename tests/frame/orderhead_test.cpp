@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "datamap/compression.h"
-#include "testing/map_fixture.h"
+#include "testing/mapfixture.h"
 
 namespace sp {
 namespace {

@@ -10,9 +10,9 @@
 #include "datamap/compression.h"
 #include "datamap/csvformat.h"
 #include "frame/orderlines.h"
-#include "testing/calc_recorder.h"
-#include "testing/host_section.h"
-#include "testing/map_fixture.h"
+#include "testing/calcrecorder.h"
+#include "testing/hostsection.h"
+#include "testing/mapfixture.h"
 
 namespace sp {
 namespace {

@@ -15,11 +15,11 @@
 #include "platform/sharedsection.h"
 #include "support/files.h"
 #include "support/text1252.h"
-#include "testing/map_image.h"
-#include "testing/pipe_test_support.h"
-#include "testing/program_run.h"
-#include "testing/section_names.h"
-#include "testing/sql_file.h"
+#include "testing/mapimage.h"
+#include "testing/pipetestsupport.h"
+#include "testing/programrun.h"
+#include "testing/sectionnames.h"
+#include "testing/sqlfile.h"
 
 namespace sp::testing {
 namespace {

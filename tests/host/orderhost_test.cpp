@@ -11,10 +11,10 @@
 #include "platform/filesys.h"
 #include "platform/process.h"
 #include "platform/sharedsection.h"
-#include "testing/map_image.h"
-#include "testing/pipe_test_support.h"
-#include "testing/program_run.h"
-#include "testing/section_names.h"
+#include "testing/mapimage.h"
+#include "testing/pipetestsupport.h"
+#include "testing/programrun.h"
+#include "testing/sectionnames.h"
 
 namespace sp::testing {
 namespace {

@@ -21,7 +21,7 @@
 #include "platform/localpipe.h"
 #include "platform/process.h"
 #include "platform/sharedsection.h"
-#include "testing/pipe_test_support.h"
+#include "testing/pipetestsupport.h"
 
 namespace sp {
 namespace {

@@ -5,7 +5,7 @@
 #include "hostlink/hostmessage.h"
 #include "hostlink/internalmessage.h"
 #include "hostlink/variantstream.h"
-#include "wire_bytes.h"
+#include "wirebytes.h"
 
 namespace sp {
 namespace {

@@ -7,10 +7,10 @@
 
 #include "import/articlecatalog.h"
 #include "import/transfer.h"
-#include "import/workbook_fixture.h"
+#include "import/workbookfixture.h"
 #include "platform/filesys.h"
-#include "testing/scratch_folder.h"
-#include "testing/sql_file.h"
+#include "testing/scratchfolder.h"
+#include "testing/sqlfile.h"
 
 namespace sp {
 namespace {

@@ -9,9 +9,9 @@
 #include "platform/filesys.h"
 #include "support/ui/messagebox.h"
 #include "support/ui/qtext.h"
-#include "testing/gui_app.h"
-#include "testing/scratch_folder.h"
-#include "workbook/reader_choice.h"
+#include "testing/guiapp.h"
+#include "testing/scratchfolder.h"
+#include "workbook/readerchoice.h"
 
 namespace sp {
 namespace {

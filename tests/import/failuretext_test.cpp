@@ -9,8 +9,8 @@
 #include "import/articletable.h"
 #include "platform/errors.h"
 #include "support/text1252.h"
-#include "workbook/compound_file.h"
-#include "workbook/spreadsheet_file.h"
+#include "workbook/compoundfile.h"
+#include "workbook/spreadsheetfile.h"
 
 namespace sp {
 namespace {

@@ -2,7 +2,7 @@
 // the dialog, marking a range, the rule grid's links and keys, the rules
 // proposed from the column headers, and "Übernehmen" (F3) on an order in a
 // real section.
-#include "import/ui/ffunction1.h"
+#include "import/ui/importwindow.h"
 #include "import/ui/articlepicker.h"
 
 #include <QApplication>
@@ -38,13 +38,13 @@
 #include "support/ui/messagebox.h"
 #include "support/ui/qtdispatcher.h"
 #include "support/ui/qtext.h"
-#include "testing/cell_tooltip.h"
-#include "testing/gui_app.h"
-#include "testing/paint_counter.h"
-#include "testing/grid_cells.h"
-#include "testing/host_section.h"
-#include "testing/import_order.h"
-#include "testing/scratch_folder.h"
+#include "testing/celltooltip.h"
+#include "testing/guiapp.h"
+#include "testing/paintcounter.h"
+#include "testing/gridcells.h"
+#include "testing/hostsection.h"
+#include "testing/importorder.h"
+#include "testing/scratchfolder.h"
 
 namespace sp {
 namespace {

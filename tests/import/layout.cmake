@@ -3,7 +3,7 @@
 sheetpull_test(import_layout_tests
   SOURCES layout_test.cpp
   DEPS sp_import_layout sp_import_workbook_fixture)
-sheetpull_fuzz_target(rule_adaptation_fuzz DEPS sp_import_layout sp_import_workbook_fixture)
+sheetpull_fuzz_target(ruleadaptation_fuzz DEPS sp_import_layout sp_import_workbook_fixture)
 sheetpull_test(import_layout_rules_tests
   SOURCES layoutrules_test.cpp
   DEPS sp_import_layout)

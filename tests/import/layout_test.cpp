@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "import/ruleheaders.h"
-#include "import/workbook_fixture.h"
+#include "import/workbookfixture.h"
 #include "support/text1252.h"
 #include "support/texttools.h"
 

@@ -17,7 +17,7 @@
 #include "import/rulesstore.h"
 #include "platform/stream.h"
 #include "support/text1252.h"
-#include "testing/scratch_folder.h"
+#include "testing/scratchfolder.h"
 
 namespace sp {
 namespace {

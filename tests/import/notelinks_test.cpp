@@ -11,7 +11,7 @@
 #include "support/rtfwrite.h"
 #include "support/text1252.h"
 #include "support/texttools.h"
-#include "testing/scratch_folder.h"
+#include "testing/scratchfolder.h"
 
 namespace sp {
 namespace {

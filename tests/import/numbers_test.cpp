@@ -7,9 +7,9 @@
 
 #include "import/numbertext.h"
 #include "import/transfer.h"
-#include "import/workbook_fixture.h"
+#include "import/workbookfixture.h"
 #include "support/text1252.h"
-#include "testing/decimal_separator.h"
+#include "testing/decimalseparator.h"
 #include "workbook/spreadsheet.h"
 
 namespace sp {

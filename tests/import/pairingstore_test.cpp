@@ -12,8 +12,8 @@
 #include "platform/filelock.h"
 #include "platform/filesys.h"
 #include "support/text1252.h"
-#include "testing/program_run.h"
-#include "testing/scratch_folder.h"
+#include "testing/programrun.h"
+#include "testing/scratchfolder.h"
 
 namespace sp {
 namespace {

@@ -1,4 +1,4 @@
 sheetpull_test(import_proposal_tests
   SOURCES proposal_test.cpp
   DEPS sp_import_proposal sp_import_workbook_fixture)
-sheetpull_fuzz_target(rule_proposal_fuzz DEPS sp_import_proposal sp_import_workbook_fixture)
+sheetpull_fuzz_target(ruleproposal_fuzz DEPS sp_import_proposal sp_import_workbook_fixture)

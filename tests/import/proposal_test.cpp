@@ -9,7 +9,7 @@
 #include "import/headerwords.h"
 #include "import/tabledetect.h"
 #include "import/transfer.h"
-#include "import/workbook_fixture.h"
+#include "import/workbookfixture.h"
 #include "support/text1252.h"
 
 namespace sp {

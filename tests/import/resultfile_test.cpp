@@ -8,10 +8,10 @@
 #include "platform/errors.h"
 #include "platform/filesys.h"
 #include "support/text1252.h"
-#include "testing/scratch_folder.h"
-#include "workbook/reader_choice.h"
+#include "testing/scratchfolder.h"
+#include "workbook/readerchoice.h"
 #include "workbook/spreadsheet.h"
-#include "workbook/spreadsheet_file.h"
+#include "workbook/spreadsheetfile.h"
 
 namespace sp {
 namespace {

@@ -10,9 +10,9 @@
 #include "datagrid/griddata.h"
 #include "import/importrules.h"
 #include "import/rulegrid.h"
-#include "import/workbook_fixture.h"
+#include "import/workbookfixture.h"
 #include "support/text1252.h"
-#include "workbook/cell_reference.h"
+#include "workbook/cellreference.h"
 
 namespace sp {
 namespace {

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "import/workbook_fixture.h"
+#include "import/workbookfixture.h"
 
 namespace sp {
 namespace {

@@ -15,9 +15,9 @@
 #include "support/files.h"
 #include "support/text1252.h"
 #include "support/texttools.h"
-#include "testing/program_run.h"
-#include "testing/scratch_folder.h"
-#include "testing/store_text.h"
+#include "testing/programrun.h"
+#include "testing/scratchfolder.h"
+#include "testing/storetext.h"
 
 namespace sp {
 namespace {

@@ -23,12 +23,12 @@
 #include "platform/errors.h"
 #include "support/files.h"
 #include "support/text1252.h"
-#include "testing/calc_recorder.h"
-#include "testing/grid_cells.h"
-#include "testing/host_section.h"
-#include "testing/import_order.h"
-#include "testing/scratch_folder.h"
-#include "testing/sql_file.h"
+#include "testing/calcrecorder.h"
+#include "testing/gridcells.h"
+#include "testing/hostsection.h"
+#include "testing/importorder.h"
+#include "testing/scratchfolder.h"
+#include "testing/sqlfile.h"
 
 namespace sp {
 namespace {

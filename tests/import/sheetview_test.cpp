@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "import/workbook_fixture.h"
+#include "import/workbookfixture.h"
 #include "support/text1252.h"
 #include "support/ui/qtext.h"
 #include "workbook/spreadsheet.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/text1252.h"
-#include "import/workbook_fixture.h"
+#include "import/workbookfixture.h"
 #include "workbook/spreadsheet.h"
 
 namespace sp {

@@ -7,9 +7,9 @@
 
 #include "datagrid/griddata.h"
 #include "frame/orderlines.h"
-#include "testing/decimal_separator.h"
-#include "testing/progress_recorder.h"
-#include "import/workbook_fixture.h"
+#include "testing/decimalseparator.h"
+#include "testing/progressrecorder.h"
+#include "import/workbookfixture.h"
 
 namespace sp {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "installer/cursorfiles.h"
 #include "platform/filesys.h"
-#include "testing/scratch_folder.h"
+#include "testing/scratchfolder.h"
 
 namespace sp {
 namespace {

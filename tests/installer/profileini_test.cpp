@@ -4,7 +4,7 @@
 
 #include "platform/filesys.h"
 #include "support/text1252.h"
-#include "testing/scratch_folder.h"
+#include "testing/scratchfolder.h"
 
 namespace sp {
 namespace {

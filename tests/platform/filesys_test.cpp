@@ -11,7 +11,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "testing/scratch_folder.h"
+#include "testing/scratchfolder.h"
 
 namespace sp {
 namespace {

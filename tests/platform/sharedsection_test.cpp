@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testing/section_names.h"
+#include "testing/sectionnames.h"
 
 namespace sp {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/errors.h"
 #include "platform/filesys.h"
-#include "testing/scratch_folder.h"
+#include "testing/scratchfolder.h"
 
 namespace sp {
 namespace {

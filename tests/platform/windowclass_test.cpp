@@ -8,7 +8,7 @@
 
 #include "platform/filesys.h"
 #include "platform/localpipe.h"
-#include "testing/scratch_folder.h"
+#include "testing/scratchfolder.h"
 
 namespace sp {
 namespace {

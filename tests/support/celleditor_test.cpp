@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "testing/gui_app.h"
-#include "testing/scratch_folder.h"
+#include "testing/guiapp.h"
+#include "testing/scratchfolder.h"
 #include "support/settings.h"
 #include "support/symbolset.h"
 #include "support/ui/celleditor.h"

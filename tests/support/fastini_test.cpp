@@ -15,7 +15,7 @@
 #include "support/iniscan.h"
 #include "support/files.h"
 #include "support/text1252.h"
-#include "testing/scratch_folder.h"
+#include "testing/scratchfolder.h"
 
 namespace sp {
 namespace {

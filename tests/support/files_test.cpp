@@ -8,7 +8,7 @@
 #include "platform/process.h"
 #include "support/text1252.h"
 #include "support/texttools.h"
-#include "testing/scratch_folder.h"
+#include "testing/scratchfolder.h"
 
 namespace sp {
 namespace {

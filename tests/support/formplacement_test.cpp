@@ -2,8 +2,8 @@
 #include <thread>
 #include <gtest/gtest.h>
 
-#include "testing/gui_app.h"
-#include "testing/scratch_folder.h"
+#include "testing/guiapp.h"
+#include "testing/scratchfolder.h"
 #include "support/busyhook.h"
 #include "support/settings.h"
 #include "support/ui/busycursor.h"

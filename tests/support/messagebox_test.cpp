@@ -5,8 +5,8 @@
 #include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
-#include "testing/gui_app.h"
-#include "links_fixture.h"
+#include "testing/guiapp.h"
+#include "linksfixture.h"
 #include "recorder.h"
 #include "support/boxtext.h"
 #include "support/opendocument.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "links_fixture.h"
+#include "linksfixture.h"
 #include "recorder.h"
 #include "support/files.h"
 #include "support/opendocument.h"

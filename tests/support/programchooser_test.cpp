@@ -2,8 +2,8 @@
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
-#include "testing/gui_app.h"
-#include "links_fixture.h"
+#include "testing/guiapp.h"
+#include "linksfixture.h"
 #include "support/ui/programchooser.h"
 
 namespace sp {

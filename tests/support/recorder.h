@@ -11,7 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/filesys.h"
-#include "testing/scratch_folder.h"
+#include "testing/scratchfolder.h"
 #include "support/files.h"
 #include "support/text1252.h"
 

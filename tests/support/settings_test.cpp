@@ -10,7 +10,7 @@
 #include "support/files.h"
 #include "support/formatting.h"
 #include "support/text1252.h"
-#include "testing/scratch_folder.h"
+#include "testing/scratchfolder.h"
 
 namespace sp {
 namespace {

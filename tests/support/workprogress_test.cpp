@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-#include "testing/gui_app.h"
-#include "testing/paint_counter.h"
+#include "testing/guiapp.h"
+#include "testing/paintcounter.h"
 
 namespace sp {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "workbook/compound_file.h"
+#include "workbook/compoundfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto source = std::make_shared<sp::TMemoryStream>(std::string(reinterpret_cast<const char*>(data), size));

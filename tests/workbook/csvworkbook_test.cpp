@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/stream.h"
-#include "sheet_dump.h"
+#include "sheetdump.h"
 #include "support/text1252.h"
-#include "testing/progress_recorder.h"
-#include "testing/scratch_folder.h"
+#include "testing/progressrecorder.h"
+#include "testing/scratchfolder.h"
 #include "workbook/csvworkbook.h"
 
 namespace sp {

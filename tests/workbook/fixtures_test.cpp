@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "support/text1252.h"
-#include "testing/progress_recorder.h"
-#include "workbook/cell_reference.h"
-#include "workbook/cell_text.h"
-#include "sheet_dump.h"
+#include "testing/progressrecorder.h"
+#include "workbook/cellreference.h"
+#include "workbook/celltext.h"
+#include "sheetdump.h"
 #include "workbook/csvworkbook.h"
 #include "workbook/msexcel.h"
 #include "workbook/msexcelx.h"
-#include "workbook/reader_choice.h"
+#include "workbook/readerchoice.h"
 
 namespace sp {
 namespace {

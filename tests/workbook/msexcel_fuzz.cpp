@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/stream.h"
-#include "workbook/fuzz_walk.h"
+#include "workbook/fuzzwalk.h"
 #include "workbook/msexcel.h"
 
 namespace {

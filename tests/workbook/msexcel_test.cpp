@@ -1,5 +1,5 @@
 // Record-level cases of the BIFF reader, on workbook streams written by the
-// test builder (see biff_builder.h); fixtures_test.cpp reads real files.
+// test builder (see biffbuilder.h); fixtures_test.cpp reads real files.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "biff_builder.h"
+#include "biffbuilder.h"
 #include "support/text1252.h"
-#include "workbook/cell_reference.h"
-#include "workbook/cell_text.h"
+#include "workbook/cellreference.h"
+#include "workbook/celltext.h"
 #include "workbook/msexcel.h"
 
 namespace sp {

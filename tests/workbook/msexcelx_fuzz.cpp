@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "workbook/fuzz_walk.h"
+#include "workbook/fuzzwalk.h"
 #include "workbook/msexcelx.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/stream.h"
-#include "sheet_dump.h"
+#include "sheetdump.h"
 #include "workbook/msexcelx.h"
 
 namespace sp {

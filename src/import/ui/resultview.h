@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "import/linestack.h"
+#include "import/transferlines.h"
 #include "import/resulttables.h"
 #include "import/transferreport.h"
 

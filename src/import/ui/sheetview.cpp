@@ -13,7 +13,7 @@
 #include "datagrid/ui/qtlook.h"
 #include "support/text1252.h"
 #include "support/ui/qtext.h"
-#include "workbook/cell_reference.h"
+#include "workbook/cellreference.h"
 
 namespace sp {
 

@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Writes the rules_store_fuzz seeds into rules_store/ beside this script,
+"""Writes the rulesstore_fuzz seeds into rulesstore/ beside this script,
 following docs/formats/map-csv.md (store form) and grid-stream.md: stores
 whose entries hold rule grids of the import's columns, a key used twice, a
 store cut inside its last entry, one with LF line ends and the one-entry
 example of map-csv.md."""
 import os
 
-HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "rules_store")
+HERE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "rulesstore")
 
 RULE_FIELDS = ["TColumn-1", "sheet", "za", "ze", "colpos", "colstock", "colunit", "colbz1", "colbz2", "colpartn",
                "collong", "coleb", "colrab", "coltax", "colcond", "ID_Artikel", "intern"]

@@ -1,3 +1,0 @@
-sheetpull_test(batch_pipe_tests
-  SOURCES batch_pipe_test.cpp
-  DEPS sp_support)
