@@ -119,8 +119,8 @@ int main() {
 
   TQuietView view;
   TNoHost channel;
-  sp::TDataGridData grid;
-  sp::TOrderSession session(view, channel, grid);
+  sp::TOrderSession session(view, channel);
+  sp::TDataGridData& grid = session.OrderLines();
   session.Start({1, 2, "", -1});
   sp::THostCommand order;
   order.Code = 6066;

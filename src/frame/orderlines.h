@@ -1,7 +1,8 @@
-// The order lines: the 16 columns of the grid DataGridOrder, which define
-// the fields of an order line as the host reads them, and reading the saved
-// rows (the map's DATA value, docs/formats/grid-stream.md) back into lines.
-// The module's hidden order-lines grid and the host stand-in share these.
+// The order lines: the 16 columns of the order-lines grid data (the host's
+// DataGridOrder), which define the fields of an order line as the host reads
+// them, and reading the saved rows (the map's DATA value,
+// docs/formats/grid-stream.md) back into lines. The order session's lines and
+// the host stand-in share these.
 // Not thread-safe; nothing here keeps state.
 #pragma once
 

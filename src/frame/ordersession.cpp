@@ -15,17 +15,13 @@ constexpr const char* kRowsNotSaved = "Order lines cannot be saved";
 
 }  // namespace
 
-TOrderSession::TOrderSession(TCalcView& view, THostChannel& host, TDataGridData& orderLines)
-    : TCalcFrame(view, host), orderLines_(orderLines) {
+TOrderSession::TOrderSession(TCalcView& view, THostChannel& host) : TCalcFrame(view, host) {
   DefineOrderMapFields(map_);
   DefineOrderLineColumns(orderLines_);
   orderLines_.OnShowMessage = [this](const std::string& text) { View().ShowMessage(text); };
 }
 
-TOrderSession::~TOrderSession() {
-  orderLines_.OnShowMessage = nullptr;
-  CloseOrderMap();
-}
+TOrderSession::~TOrderSession() { CloseOrderMap(); }
 
 void TOrderSession::OpenOrderMap(const std::string& name) {
   auto stream = std::make_unique<TMemoryMappedFileStream>(name, kOrderMapSize,

@@ -1,6 +1,6 @@
 // TOrderSession: the window-free part of TCalcBasisPipeClass, the form that
 // owns the order data map. It adds to the frame core the map table MapKM,
-// the order head, the open section (MapStream) and the order-lines grid, and
+// the order head, the open section (MapStream) and the order lines, and
 // runs the map's life: OpenOrderMap, ReceiveOrder (head and order lines),
 // SaveOrder and WriteOrderMap, and CloseOrderMap.
 //
@@ -18,9 +18,8 @@
 // found twice and a failed open keeps the earlier order). Head fields keep
 // their values when the new map lacks their keys; CanCompress is reset.
 //
-// The order-lines grid belongs to the caller (the hidden order-lines form)
-// and must outlive the session; the session defines its columns. Owner
-// thread only.
+// The session owns the order lines as grid data (the columns of
+// orderlines.h); no window shows them. Owner thread only.
 #pragma once
 
 #include <memory>
@@ -39,7 +38,7 @@ inline constexpr const char* kMapBroken = "Map defekt.";
 
 class TOrderSession : public TCalcFrame {
  public:
-  TOrderSession(TCalcView& view, THostChannel& host, TDataGridData& orderLines);
+  TOrderSession(TCalcView& view, THostChannel& host);
   ~TOrderSession() override;
 
   // The frame's ReceiveOrder, then OpenOrderMap(the trimmed host text), then
@@ -64,7 +63,8 @@ class TOrderSession : public TCalcFrame {
   // Finds (or appends) the record `key` and replaces its ValueA with the
   // stream's bytes from position 0, compressed when CanCompress; posts.
   void WriteValueStream(const std::string& key, TStream& stream);
-  TDataGridData& OrderLinesGrid() { return orderLines_; }
+  TDataGridData& OrderLines() { return orderLines_; }
+  const TDataGridData& OrderLines() const { return orderLines_; }
   // Releases the section's view and handle (errors of the release ignored).
   void CloseOrderMap();
 
@@ -89,7 +89,7 @@ class TOrderSession : public TCalcFrame {
   void EditRecord(const std::string& key);
   void SetTextRecord(const std::string& key, const std::string& value);
 
-  TDataGridData& orderLines_;
+  TDataGridData orderLines_;
   TMemTable map_;
   TOrderHead head_;
   std::unique_ptr<TMemoryMappedFileStream> mapStream_;

@@ -5,7 +5,7 @@ if(SHEETPULL_WITH_QT)
     SOURCES
       ui/calcforms.cpp
       ui/moduleapp.cpp
-    DEPS sp_frame sp_datagrid sp_support_forms)
+    DEPS sp_frame sp_support_forms)
   add_executable(sheetpull main.cpp)
   target_compile_options(sheetpull PRIVATE ${SHEETPULL_WARNINGS})
   target_link_libraries(sheetpull PRIVATE sp_import_forms sp_import_batch)

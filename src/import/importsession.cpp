@@ -21,9 +21,10 @@ std::string NonNumbersQuestion(size_t lines) {
                     : std::to_string(lines) + " Positionen haben Werte, die keine Zahlen sind. Trotzdem \xFC" "bernehmen?";
 }
 
-TImportSession::TImportSession(TCalcView& view, TImportView& importView, THostChannel& host,
-                               TDataGridData& orderLines)
-    : TOrderSession(view, host, orderLines), importView_(importView) {}
+TImportSession::TImportSession(TCalcView& view, TImportView& importView, THostChannel& host)
+    : TOrderSession(view, host), importView_(importView) {
+  OrderLines().UseSecondLine = true;  // the long texts ride in the lines' second line
+}
 
 TImportSession::~TImportSession() = default;
 
@@ -181,7 +182,7 @@ bool TImportSession::SaveOrder() {
   }
   if (report.LinesWithNonNumbers > 0 && !importView_.Confirm(NonNumbersQuestion(report.LinesWithNonNumbers)))
     return false;
-  lines.FillGrid(OrderLinesGrid());
+  lines.FillGrid(OrderLines());
   StoreRulesForLayout();
   RecordWorkbookLinkInNote();
   return TOrderSession::SaveOrder();

@@ -66,7 +66,7 @@ std::string NonNumbersQuestion(size_t lines);
 
 class TImportSession : public TOrderSession {
  public:
-  TImportSession(TCalcView& view, TImportView& importView, THostChannel& host, TDataGridData& orderLines);
+  TImportSession(TCalcView& view, TImportView& importView, THostChannel& host);
   ~TImportSession() override;
 
   void ReceiveOrder(int32_t mode) override;

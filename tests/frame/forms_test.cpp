@@ -51,10 +51,7 @@ TEST_F(FormsTest, ImportFormHasTheFramesSettings) {
   EXPECT_EQ(form.TimerPipe->interval(), 1000);
   EXPECT_FALSE(form.Timer1->isActive());
   EXPECT_EQ(form.Timer1->interval(), 5000);
-  EXPECT_FALSE(form.OrderLinesView->isVisible());
-  EXPECT_EQ(form.OrderLinesView->windowTitle(), QStringLiteral("Vorschau"));
-  EXPECT_EQ(form.DataGridOrder->Data().ColCount(), kOrderLineColumnCount);
-  EXPECT_EQ(&form.Session().OrderLinesGrid(), &form.DataGridOrder->Data());
+  EXPECT_EQ(form.Session().OrderLines().ColCount(), kOrderLineColumnCount);
   EXPECT_EQ(form.Session().HostWindow(), 5);
 }
 

@@ -80,8 +80,8 @@ class OrderSessionTest : public ::testing::Test {
 
   TRecordingView view;
   TRecordingChannel channel;
-  TDataGridData grid;
-  TOrderSession session{view, channel, grid};
+  TOrderSession session{view, channel};
+  TDataGridData& grid = session.OrderLines();
 };
 
 TEST_F(OrderSessionTest, ReceiveInterpretsTheHeadLastOccurrenceWinning) {

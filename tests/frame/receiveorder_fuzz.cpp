@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   sp::testing::TRecordingView view;
   sp::testing::TRecordingChannel channel;
-  sp::TDataGridData grid;
-  sp::TOrderSession session(view, channel, grid);
+  sp::TOrderSession session(view, channel);
   session.Start({1, 2, "", -1});
   sp::THostCommand command;
   command.Code = 6066;

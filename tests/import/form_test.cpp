@@ -129,7 +129,7 @@ class ImportFormTest : public ::testing::Test {
   std::vector<std::string> WrittenDescriptions(TMemTable& map, const char* field = "Bezeichnung1") const {
     if (!map.Locate("Ident", "DATA")) return {};
     TMemoryStream data(map.FieldByName("ValueA").AsString());
-    const int column = form->DataGridOrder->Data().IndexOfField(field);
+    const int column = form->Session().OrderLines().IndexOfField(field);
     std::vector<std::string> texts;
     for (const TOrderLine& line : ReadOrderLines(data)) texts.push_back(line.Cells[column]);
     return texts;
@@ -201,7 +201,7 @@ TEST_F(ImportFormTest, LayoutAsDesigned) {
   EXPECT_EQ(Rules().ColCount(), 17);
   EXPECT_EQ(Rules().RowCount(), 2);
   EXPECT_NE(form->HTMLabel3->HTMLText().find("<A href=\"PASTE\">Zell-Bereich einf\xFCgen</A>"), std::string::npos);
-  EXPECT_TRUE(form->DataGridOrder->Data().UseSecondLine);
+  EXPECT_TRUE(form->Session().OrderLines().UseSecondLine);
   EXPECT_EQ(form->Dialog->nameFilters(), (QStringList{QStringLiteral("Tabellen (*.xls *.xlsx *.xlsm *.ods *.csv)"),
                                                      QStringLiteral("Excel (*.XLS)")}));
 }
@@ -581,7 +581,7 @@ TEST_F(ImportFormTest, F5ShowsTheResultAndWritesNothing) {
   form->HTMLabel3AnchorClick("NEW");
   SetRule("sheet", 2, "Fehlt");
   SetRule("za", 2, "1");
-  TDataGridData& orderLines = form->DataGridOrder->Data();
+  TDataGridData& orderLines = form->Session().OrderLines();
   orderLines.SetCell(orderLines.IndexOfField("Bezeichnung1"), 1, "alt");
   const std::vector<std::string> linesBefore = GridCells(orderLines);
   const std::string mapBefore = section.Bytes();

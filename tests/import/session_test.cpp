@@ -116,9 +116,9 @@ class ImportSessionTest : public ::testing::Test {
   TScratchFolder documents_, database_, workbooks_;
   TRecordingView view;
   TRecordingChannel channel;
-  TDataGridData orderLines;
   TRecordingImportView importView;
-  TImportSession session{view, importView, channel, orderLines};
+  TImportSession session{view, importView, channel};
+  TDataGridData& orderLines = session.OrderLines();
   THostSection section;
   TImportOrder order;
 };

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMetaObject>
-#include <QVBoxLayout>
 
 #include "frame/testhooks.h"
 #include "support/files.h"
@@ -103,18 +102,9 @@ void TCustomCalc::PlaceOnGivenMonitor(int32_t monitor) { PlaceFormOnGivenMonitor
 
 TCalcBasisPipeClass::TCalcBasisPipeClass(const TModuleArguments& arguments, const TOrderSessionFactory& makeSession,
                                          QWidget* parent)
-    : TCustomCalc(parent),
-      OrderLinesView(new QWidget(this, Qt::Window | Qt::FramelessWindowHint)),
-      DataGridOrder(new TDataGrid(OrderLinesView)) {
+    : TCustomCalc(parent) {
   setWindowTitle(QStringLiteral("CalcBasisPipeClass"));
-  OrderLinesView->setObjectName(QStringLiteral("TDataGridView"));
-  OrderLinesView->setWindowTitle(QStringLiteral("Vorschau"));
-  auto* layout = new QVBoxLayout(OrderLinesView);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(DataGridOrder);
-  DataGridOrder->setObjectName(QStringLiteral("DataGridOrder"));
-  session_ = makeSession ? makeSession(*this, Channel(), DataGridOrder->Data())
-                         : std::make_unique<TOrderSession>(*this, Channel(), DataGridOrder->Data());
+  session_ = makeSession ? makeSession(*this, Channel()) : std::make_unique<TOrderSession>(*this, Channel());
   session_->AfterReceiveOrder = [this] { RunTestHooks(); };
   Create(*session_, arguments);
 }

@@ -1,6 +1,5 @@
 // The frame's forms: TCustomCalc (host link, timers, show and close steps)
-// and TCalcBasisPipeClass (the order data map and the hidden order-lines
-// form), a thin Qt layer over the cores TCalcFrame and TOrderSession, which
+// and TCalcBasisPipeClass (the order data map and the order lines), a thin Qt layer over the cores TCalcFrame and TOrderSession, which
 // make every decision. Each form is the TCalcView of its core.
 //
 // Lifetime: the most derived form's constructor creates the core and runs
@@ -15,7 +14,6 @@
 #include <memory>
 #include <string>
 
-#include "datagrid/ui/datagrid.h"
 #include "frame/calcview.h"
 #include "frame/hostchannel.h"
 #include "frame/ordersession.h"
@@ -73,7 +71,7 @@ class TCustomCalc : public QWidget, public TCalcView {
 // passes its own. The session must not use its view before the form is
 // fully constructed.
 using TOrderSessionFactory =
-    std::function<std::unique_ptr<TOrderSession>(TCalcView& view, THostChannel& host, TDataGridData& orderLines)>;
+    std::function<std::unique_ptr<TOrderSession>(TCalcView& view, THostChannel& host)>;
 
 class TCalcBasisPipeClass : public TCustomCalc {
   Q_OBJECT
@@ -81,9 +79,6 @@ class TCalcBasisPipeClass : public TCustomCalc {
   ~TCalcBasisPipeClass() override;
 
   TOrderSession& Session() { return *session_; }
-  // The hidden form "Vorschau" and its grid DataGridOrder.
-  QWidget* OrderLinesView;
-  TDataGrid* DataGridOrder;
 
  protected:
   // Without a factory the core is a plain TOrderSession.

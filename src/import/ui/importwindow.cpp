@@ -191,9 +191,7 @@ class TFFunction1::TKeyPreview : public QObject {
 TFFunction1::TFFunction1(const TModuleArguments& arguments, QWidget* parent)
     : TCalcBasisPipeClass(
           arguments,
-          [this](TCalcView& view, THostChannel& host, TDataGridData& orderLines) {
-            return std::make_unique<TImportSession>(view, *this, host, orderLines);
-          },
+          [this](TCalcView& view, THostChannel& host) { return std::make_unique<TImportSession>(view, *this, host); },
           parent),
       keyPreview_(std::make_unique<TKeyPreview>(*this)) {
   setObjectName(QStringLiteral("FFunction1"));
@@ -207,7 +205,6 @@ TFFunction1::TFFunction1(const TModuleArguments& arguments, QWidget* parent)
   ImportSession().SetProgress(workProgress_.get());
   WireRuleGrid();
   ruleHistory_.Reset(DG->Data());
-  DataGridOrder->Data().UseSecondLine = true;
   qApp->installEventFilter(keyPreview_.get());
   RestorePosition();  // the stored size wins over the designed one
   RestoreFormPosition(this, ProgramFolder(), kPositionsName, -1, kPlaceCentre);
