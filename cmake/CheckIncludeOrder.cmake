@@ -3,17 +3,17 @@
 # Keeps the core's folders in order. A file under src/<folder>/ may include
 # its own folder and folders of a lower tier:
 #   1 platform   2 support   3 datamap workbook hostlink datagrid installer
-#   4 import frame (these two build on each other: the import form derives
-#     from the frame's forms)
-# The windows (every ui/ folder, and a program's main.cpp) may include the
-# core and the windows of the same or a lower tier; the core never includes a
-# ui/ folder nor Qt. Only
+#   4 frame (the order's life, the frame's forms)   5 import (its form derives
+#     from the frame's)   6 app (the program's entry and wiring: composition only)
+# The windows (every ui/ folder, src/app, and a program's main.cpp) may include
+# the core and the windows of the same or a lower tier; the core never includes
+# a ui/ folder nor Qt. Only
 # src/platform includes POSIX or Linux system headers, and only its Windows
 # files (*_win.cpp, *_win.h) include Windows headers; host/ and tools/ use the whole
 # core but, being core too, reach the system through src/platform.
 # Prints every offending include and fails when there is one.
 
-set(tiers platform 1 support 2 datamap 3 workbook 3 hostlink 3 datagrid 3 installer 3 import 4 frame 4)
+set(tiers platform 1 support 2 datamap 3 workbook 3 hostlink 3 datagrid 3 installer 3 frame 4 import 5 app 6)
 set(system_header_pattern
     "^(unistd|fcntl|poll|pwd|grp|signal|dirent|dlfcn|pthread|spawn|termios|syslog|netdb|sched|semaphore|mqueue|poll|ucontext|utmp|wordexp|glob|fnmatch|err|execinfo|malloc)\\.h$|^(sys|linux|netinet|arpa|asm|bits)/")
 
@@ -39,7 +39,7 @@ file(GLOB_RECURSE files RELATIVE "${SOURCE_DIR}"
 set(violations "")
 foreach(file IN LISTS files)
   set(own_folder "")
-  set(own_tier 5)  # host/ and tools/: above every folder
+  set(own_tier 7)  # host/ and tools/: above every folder
   set(own_windows FALSE)
   if(file MATCHES "^src/([a-z]+)/")
     set(own_folder "${CMAKE_MATCH_1}")
@@ -49,7 +49,7 @@ foreach(file IN LISTS files)
       continue()
     endif()
   endif()
-  if(file MATCHES "/ui/" OR file MATCHES "^src/[a-z]+/main\\.cpp$")
+  if(file MATCHES "/ui/" OR file MATCHES "^src/app/" OR file MATCHES "^src/[a-z]+/main\\.cpp$")
     set(own_windows TRUE)
   endif()
 
@@ -77,7 +77,7 @@ foreach(file IN LISTS files)
     endif()
     if(target MATCHES "/ui/" AND NOT own_windows)
       string(APPEND violations "${file}: the core includes the windows \"${target}\"\n")
-    elseif(NOT folder STREQUAL own_folder AND tier GREATER_EQUAL own_tier AND NOT tier EQUAL 4)
+    elseif(NOT folder STREQUAL own_folder AND tier GREATER_EQUAL own_tier)
       string(APPEND violations "${file}: tier ${own_tier} includes \"${target}\" of tier ${tier}\n")
     endif()
   endforeach()

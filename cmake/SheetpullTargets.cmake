@@ -42,13 +42,15 @@ function(sheetpull_windows_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Widgets)
 endfunction()
 
-# sheetpull_test(NAME SOURCES ... DEPS ... [GUI])
+# sheetpull_test(NAME SOURCES ... DEPS ... [GUI] [ONE_AT_A_TIME])
 # A GoogleTest program registered with ctest, linked with the test-support
 # library (tests/testing). GUI tests are labelled "gui" and run offscreen (the
 # ones that need the shared test application list sp_testing_gui among their
-# DEPS); all others are labelled "core".
+# DEPS); all others are labelled "core". ONE_AT_A_TIME keeps ctest from running
+# two of the program's cases at once, for programs whose cases share a file
+# beside the program (the settings in its folder).
 function(sheetpull_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;ONE_AT_A_TIME" "" "SOURCES;DEPS" ${ARGN})
   if(WIN32 AND name IN_LIST SHEETPULL_POSIX_ONLY_TESTS)
     # Declared, so that its area's CMake may still refer to it, but not built.
     add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
@@ -63,8 +65,12 @@ function(sheetpull_test name)
   else()
     set(label core)
   endif()
+  set(lock "")
+  if(ARG_ONE_AT_A_TIME)
+    set(lock RESOURCE_LOCK ${name})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${lock})
 endfunction()
 
 # Test programs that call POSIX (setenv, mkdtemp, setrlimit) instead of the

@@ -9,4 +9,4 @@ sheetpull_core_library(sp_frame
     orderlinestable.cpp
     ordersession.cpp
     testhooks.cpp
-  DEPS sp_datamap sp_datagrid_data sp_hostlink sp_windowclass sp_formlogic sp_links sp_import_failuretext)
+  DEPS sp_datamap sp_datagrid_data sp_hostlink sp_windowclass sp_formlogic sp_links sp_frame_failuretext)

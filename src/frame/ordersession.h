@@ -5,7 +5,7 @@
 // SaveOrder and WriteOrderMap, and CloseOrderMap.
 //
 // Failures reach the user through the view's ShowFailure with the sentences
-// of DescribeFailure (import/failuretext.h): ReadOrder for an error while
+// of DescribeFailure (frame/failuretext.h): ReadOrder for an error while
 // interpreting a received map (the window is then asked to close), SaveOrder
 // for an error of the write-back ("Map defekt." without a section,
 // "Auftragsdaten sind zu umfangreich" above 1,000,000 bytes) as the detail.
@@ -30,7 +30,7 @@
 #include "datamap/memtable.h"
 #include "frame/calcframe.h"
 #include "frame/orderhead.h"
-#include "import/failuretext.h"
+#include "frame/failuretext.h"
 
 namespace sp {
 

@@ -16,11 +16,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/errors.h"
+#include "frame/failuretext.h"
 
 namespace sp {
 
-class EArticlesUnavailable : public Exception { using Exception::Exception; };
+class EArticlesUnavailable : public EArticleTableError { using EArticleTableError::EArticleTableError; };
 
 enum class TArticleField { ArticleNumber, ShortText, Id };  // "ARTN", "BZK", "ID"
 

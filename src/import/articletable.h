@@ -35,7 +35,7 @@
 
 namespace sp {
 
-class EDatabaseError : public Exception { using Exception::Exception; };
+class EDatabaseError : public EArticleTableError { using EArticleTableError::EArticleTableError; };
 
 class TArticleTable : public IArticleLookup {
  public:

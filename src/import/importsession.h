@@ -4,7 +4,7 @@
 //
 // ReceiveOrder: the frame's steps, then the article table of the order's
 // ConnectPath is connected once (a failure is shown as ReadArticles, see
-// import/failuretext.h, and the import goes on without it); an order
+// frame/failuretext.h, and the import goes on without it); an order
 // that is not net gets "Der Auftrag muss in <B>Netto</B> vorliegen." and a
 // close request and nothing more; else the caption becomes ADRESSNAME and a
 // workbook linked in the note INTERN is opened again (one link at once,

@@ -1,6 +1,6 @@
 sheetpull_test(failure_text_tests
   SOURCES failuretext_test.cpp
-  DEPS sp_import_failuretext)
+  DEPS sp_frame_failuretext sp_import_articles)
 if(SHEETPULL_WITH_QT)
   sheetpull_test(failure_box_tests GUI
     SOURCES failurebox_test.cpp

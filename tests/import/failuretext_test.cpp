@@ -1,4 +1,4 @@
-#include "import/failuretext.h"
+#include "frame/failuretext.h"
 
 #include <gtest/gtest.h>
 

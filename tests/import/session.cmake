@@ -14,7 +14,7 @@ if(SHEETPULL_WITH_QT)
   sheetpull_test(import_sheetview_test GUI
     SOURCES sheetview_test.cpp
     DEPS sp_import_forms sp_import_workbook_fixture sp_testing_gui Qt6::Test)
-  sheetpull_test(import_form_test GUI
+  sheetpull_test(import_form_test GUI ONE_AT_A_TIME
     SOURCES form_test.cpp
     DEPS sp_import_forms sp_testing_gui Qt6::Test)
   target_compile_definitions(import_form_test PRIVATE

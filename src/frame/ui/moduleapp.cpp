@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "import/failuretext.h"
+#include "frame/failuretext.h"
 #include "support/ui/messagebox.h"
 
 namespace sp {

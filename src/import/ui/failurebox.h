@@ -1,5 +1,5 @@
 // The warning box of a failure the user meets: DescribeFailure's German
-// sentence (import/failuretext.h) of what happened and what to do, the
+// sentence (frame/failuretext.h) of what happened and what to do, the
 // error's own text below it (support/ui/messagebox.h, ShowWarningBox).
 // GUI thread only; modal, returns when the box is closed.
 // REQUIRES: a QApplication exists.
@@ -8,7 +8,7 @@
 #include <exception>
 #include <string>
 
-#include "import/failuretext.h"
+#include "frame/failuretext.h"
 
 namespace sp {
 

@@ -12,7 +12,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/errors.h"
+
 namespace sp {
+
+// A failure of the host's article table, the database the order names by
+// its ConnectPath. The import's table reader raises its subclasses; they are
+// declared there, this base tells them apart here.
+class EArticleTableError : public Exception { using Exception::Exception; };
 
 // What was being done when the error came; `fileName` in DescribeFailure
 // names the file of the first three.

@@ -1,9 +1,8 @@
-#include "import/failuretext.h"
+#include "frame/failuretext.h"
 
 #include <cerrno>
 #include <new>
 
-#include "import/articletable.h"
 #include "platform/errors.h"
 #include "support/text1252.h"
 #include "workbook/compoundfile.h"
@@ -21,7 +20,7 @@ std::string Named(std::string_view subject, std::string_view fileName) {
 }
 
 bool IsArticleError(const std::exception& error) {
-  return dynamic_cast<const EDatabaseError*>(&error) || dynamic_cast<const EArticlesUnavailable*>(&error);
+  return dynamic_cast<const EArticleTableError*>(&error) != nullptr;
 }
 
 std::string ArticlesSentence(std::string_view fileName) {
