@@ -14,34 +14,19 @@ build=$1
 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 tools=$(cd "$here/../../tools" && pwd)
+test_name="window propose test"
+source "$here/windowharness.sh"
 samples=$(cd "$here/../../samples" && pwd)
 
 if [ "${3:-}" != --on-display ]; then
-  for program in Xvfb openbox xdotool xwininfo xwd xwdtopnm pnmtoplainpnm pnmtopng sqlite3; do
-    if ! command -v "$program" >/dev/null; then
-      echo "window propose test: $program is not installed (tools/bootstrap installs it); skipped"
-      exit 77
-    fi
-  done
+  require_programs Xvfb openbox xdotool xwininfo xwd xwdtopnm pnmtoplainpnm pnmtopng sqlite3
   bash "$tools/demo/setup" "$build" "$work" --without-rules
   exec env -u DISPLAY "$tools/with-display" bash "$0" "$build" "$work" --on-display
 fi
 
 source "$tools/demo/xsteps"
-form=""
-fail() {
-  echo "window propose test: $*" >&2
-  if [ -n "$form" ] && xs_screenshot "$form" "$work/failure.png"; then
-    echo "window propose test: the window as it was: $work/failure.png" >&2
-  fi
-  kill $(pgrep -P "$host") "$host" 2>/dev/null || true
-  wait "$host" 2>/dev/null || true
-  cat "$work/host.log" >&2
-  exit 1
-}
 
-bash "$tools/demo/host" "$build" "$work" --timeout 60000 >"$work/host.log" 2>&1 &
-host=$!
+start_host "$build" "$work"
 
 # The caption names the workbook once the module has reopened it.
 form=$(xs_wait_window 'Angebot_Weber\.xls' "$host") || fail "the module's window never showed the workbook"

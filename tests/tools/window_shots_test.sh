@@ -17,15 +17,12 @@ build=$1
 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 tools=$(cd "$here/../../tools" && pwd)
+test_name="window shots test"
+source "$here/windowharness.sh"
 samples=$(cd "$here/../../samples" && pwd)
 
 if [ "${3:-}" != --on-display ]; then
-  for program in Xvfb openbox xdotool xwininfo xprop xwd xwdtopnm pnmtoplainpnm pnmtopng ppmhist sqlite3; do
-    if ! command -v "$program" >/dev/null; then
-      echo "window shots test: $program is not installed (tools/bootstrap installs it); skipped"
-      exit 77
-    fi
-  done
+  require_programs Xvfb openbox xdotool xwininfo xprop xwd xwdtopnm pnmtoplainpnm pnmtopng ppmhist sqlite3
   bash "$tools/demo/setup" "$build" "$work" --without-rules --without-link
   # The programs run from a folder of the test's own, so the window opens at
   # its designed size, not at one other runs stored beside the build's.
@@ -38,17 +35,6 @@ fi
 
 source "$tools/demo/xsteps"
 programs=$work/programs
-form=""
-fail() {
-  echo "window shots test: $*" >&2
-  if [ -n "$form" ] && xs_screenshot "$form" "$work/failure.png"; then
-    echo "window shots test: the window as it was: $work/failure.png" >&2
-  fi
-  kill $(pgrep -P "$host") "$host" 2>/dev/null || true
-  wait "$host" 2>/dev/null || true
-  cat "$work/host.log" >&2
-  exit 1
-}
 
 read -r screenWidth screenHeight < <(xwininfo -root | awk '/Width:/ { w = $NF } /Height:/ { h = $NF } END { print w, h }')
 [ "$screenWidth" -eq 1280 ] && [ "$screenHeight" -eq 800 ] || fail "the screen is ${screenWidth}x$screenHeight, not 1280x800"
@@ -79,8 +65,7 @@ park() {
   xdotool mousemove --sync $(xs_at "$form" 300 30)
 }
 
-bash "$tools/demo/host" "$programs" "$work" --timeout 120000 >"$work/host.log" 2>&1 &
-host=$!
+start_host "$programs" "$work" 120000
 
 # The caption is the order's address until a workbook is open.
 form=$(xs_wait_window 'Weber Industriebedarf' "$host") || fail "the module's window did not show"

@@ -17,14 +17,11 @@ build=$1
 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 tools=$(cd "$here/../../tools" && pwd)
+test_name="window test"
+source "$here/windowharness.sh"
 
 if [ "${3:-}" != --on-display ]; then
-  for program in Xvfb openbox xdotool xwininfo xwd xwdtopnm pnmtoplainpnm pnmtopng sqlite3; do
-    if ! command -v "$program" >/dev/null; then
-      echo "window test: $program is not installed (tools/bootstrap installs it); skipped"
-      exit 77
-    fi
-  done
+  require_programs Xvfb openbox xdotool xwininfo xwd xwdtopnm pnmtoplainpnm pnmtopng sqlite3
   bash "$tools/demo/setup" "$build" "$work" --without-rules --without-link
   # Always a display of its own, never the desktop of the person running it.
   exec env -u DISPLAY "$tools/with-display" bash "$0" "$build" "$work" --on-display
@@ -32,24 +29,8 @@ fi
 
 source "$tools/demo/xsteps"
 workbook=$work/workbooks/Angebot_Weber.xls
-form=""
-fail() {
-  echo "window test: $*" >&2
-  if [ -n "$form" ] && xs_screenshot "$form" "$work/failure.png"; then
-    echo "window test: the window as it was: $work/failure.png" >&2
-  else
-    rm -f "$work/failure.png"
-    [ -f "$work/rules.png" ] && echo "window test: the window before F3: $work/rules.png" >&2
-  fi
-  # orderhost (the host script's child) asks the module to end on SIGTERM.
-  kill $(pgrep -P "$host") "$host" 2>/dev/null || true
-  wait "$host" 2>/dev/null || true
-  cat "$work/host.log" >&2
-  exit 1
-}
 
-bash "$tools/demo/host" "$build" "$work" --timeout 60000 >"$work/host.log" 2>&1 &
-host=$!
+start_host "$build" "$work"
 
 # The caption is the order's address until a workbook is open.
 form=$(xs_wait_window 'Weber Industriebedarf' "$host") || fail "the module's window did not show"
