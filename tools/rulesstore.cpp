@@ -59,20 +59,20 @@ void PrintRules(const std::vector<TImportRule>& rules) {
   std::fputs(AnsiToUtf8(FormatRulesTable(rules)).c_str(), stdout);
 }
 
-std::vector<TImportRule> RulesOfRows(std::string_view rows) {
-  TDataGridData grid;
-  DefineRuleGridColumns(grid);
-  TMemoryStream stream{std::string(rows)};
-  grid.LoadFromStream(stream);
-  return RulesFromGrid(grid);
-}
 
 int ShowAll(TRulesStore& store) {
   store.LoadRulesForLayout("");  // reads the file
   TMemTable entries = store.Table();
   for (entries.First(); !entries.Eof(); entries.Next()) {
     std::printf("# layout %s\n", entries.FieldByName("HASH").AsString().c_str());
-    PrintRules(RulesOfRows(entries.FieldByName("DATA").AsString()));
+    const std::optional<std::vector<TStoredRule>> stored = StoredRulesOf(entries.FieldByName("DATA").AsString());
+    if (!stored) {
+      std::printf("(rows that do not load)\n");
+      continue;
+    }
+    std::vector<TImportRule> rules;
+    for (const TStoredRule& rule : *stored) rules.push_back(rule.Rule);
+    PrintRules(rules);
   }
   return 0;
 }

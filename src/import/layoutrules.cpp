@@ -22,8 +22,8 @@ void DefineStoreGrid(TDataGridData& grid) {
   grid.UseSecondLine = true;
 }
 
-// The rules of a stored entry with their headers; nothing when its rows do
-// not load whole.
+}  // namespace
+
 std::optional<std::vector<TStoredRule>> StoredRulesOf(const std::string& rows) {
   TDataGridData grid;
   DefineStoreGrid(grid);
@@ -37,6 +37,8 @@ std::optional<std::vector<TStoredRule>> StoredRulesOf(const std::string& rows) {
   }
   return stored;
 }
+
+namespace {
 
 std::string RowsToStore(const std::vector<TImportRule>& rules, const TSheetTexts& texts) {
   TDataGridData grid;

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "import/importrules.h"
+#include "import/ruleadaptation.h"
 #include "import/sheettexts.h"
 #include "import/transferreport.h"
 
@@ -63,6 +64,10 @@ std::string_view RulesSourceName(TRulesSource source);
 // `store` (read from its file), as described above. With `propose`, a
 // workbook without fitting entry gets the proposal (ruleproposal.h).
 TWorkbookRules RulesForWorkbook(TRulesStore& store, const TImportWorkbook& workbook, bool propose);
+
+// The rules of a store entry's rows (the DATA value) with the header texts
+// they were stored with; nothing when the rows do not load whole.
+std::optional<std::vector<TStoredRule>> StoredRulesOf(const std::string& rows);
 
 // The German line the window shows above the rule grid for `rules`: where
 // they came from and, when adapted, what changed; empty for None.
