@@ -1,7 +1,13 @@
 # The module installer: registration in the host's INI files and the plugreg
 # program. Core only: no Qt, nothing of the module's windows.
+# The profile functions are the system's own on Windows (profileini_win.cpp).
+if(WIN32)
+  set(sp_profileini profileini_win.cpp)
+else()
+  set(sp_profileini profileini.cpp)
+endif()
 sheetpull_core_library(sp_installer
-  SOURCES profileini.cpp registration.cpp cursorfiles.cpp
+  SOURCES ${sp_profileini} profileini_shared.cpp registration.cpp cursorfiles.cpp
   DEPS sp_support)
 
 add_executable(plugreg plugreg_main.cpp)

@@ -103,15 +103,10 @@ std::string TProfileIni::ReadString(std::string_view section, std::string_view k
   return std::string(TrimRight(fallback).substr(0, kMaxReadLength));
 }
 
-int32_t TProfileIni::ReadInteger(std::string_view section, std::string_view key, int32_t fallback) const {
-  int32_t value = fallback;
-  return IniTextToInteger(ReadString(section, key, ""), value) ? value : fallback;
-}
-
 void TProfileIni::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-  const std::string refused = ReplaceTextAll(Ansi("nach %s kann nicht geschrieben werden"), "%s", fileName_);
+  const EIniFileException refused = RefusedWrite();
   std::string text;
-  if (section.empty() || key.empty() || !ReadText(fileName_, text)) throw EIniFileException(refused);
+  if (section.empty() || key.empty() || !ReadText(fileName_, text)) throw refused;
   const std::vector<TLine> lines = Lines(text);
   const TPlace place = Locate(text, lines, section, key);
   const std::string keyLine = std::string(Trim(key)) + "=" + std::string(value);
@@ -134,7 +129,7 @@ void TProfileIni::WriteString(std::string_view section, std::string_view key, st
   try {
     ReplaceFileAtomically(fileName_, changed);
   } catch (const Exception&) {
-    throw EIniFileException(refused);
+    throw refused;
   }
 }
 

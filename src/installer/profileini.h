@@ -18,6 +18,8 @@
 //   created; the file is replaced atomically.
 //   A refused write raises EIniFileException "nach %s kann nicht geschrieben
 //   werden" with the file's path, and leaves the file as it was.
+// The Windows build calls the system's own profile functions instead
+// (profileini_win.cpp), so what it writes is what the system writes.
 // One thread at a time.
 #pragma once
 
@@ -47,6 +49,8 @@ class TProfileIni {
   void WriteString(std::string_view section, std::string_view key, std::string_view value);
 
  private:
+  EIniFileException RefusedWrite() const;
+
   std::string fileName_;
 };
 

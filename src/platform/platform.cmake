@@ -15,7 +15,8 @@ sheetpull_core_library(sp_platform
   SOURCES ${sp_platform_sources}
   DEPS Threads::Threads)
 if(WIN32)
-  target_sources(sp_platform PRIVATE native_win.cpp)
+  # The profile functions are the system's own; POSIX has none to stand in for.
+  target_sources(sp_platform PRIVATE native_win.cpp profile_win.cpp)
   target_link_libraries(sp_platform PUBLIC bcrypt ntdll)
 else()
   find_package(PkgConfig REQUIRED)
