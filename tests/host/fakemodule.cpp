@@ -7,13 +7,20 @@
 //   oversize  on the order: try to save a map too large for the section, close
 //   silent    never show (no 6065); end when asked to
 //   crash     abort on the order
+//   session   the module's own order core (TOrderSession, the frame's host
+//             channel and close step) without its window: on the order it
+//             writes two order lines back with SaveOrder, then closes
 // Closing sends 6067 and 6070 and drains the link, as the frame does.
 #include <cstdlib>
 #include <cstdio>
 #include <string>
 
+#include <vector>
+
 #include "datamap/memorymappedstream.h"
 #include "datamap/ordermap.h"
+#include "frame/commandline.h"
+#include "frame/ordersession.h"
 #include "hostlink/hostconnection.h"
 #include "platform/dispatcher.h"
 #include "platform/signals.h"
@@ -48,9 +55,54 @@ void Save(const std::string& section, const std::string& behaviour) {
   stream.Close();
 }
 
+// The frame's view without a window: messages go to stderr.
+class TConsoleView : public TCalcView {
+ public:
+  void ShowMessage(const std::string& text) override { std::fprintf(stderr, "fakemodule: %s\n", text.c_str()); }
+  void ShowFailure(const std::string& sentence, const std::string& detail) override {
+    std::fprintf(stderr, "fakemodule: %s (%s)\n", sentence.c_str(), detail.c_str());
+  }
+  void PostClose() override { closeAsked = true; }
+  void SetCaption(const std::string&) override {}
+  void PlaceOnMonitor(int32_t) override {}
+  void PlaceOnGivenMonitor(int32_t) override {}
+  bool closeAsked = false;
+};
+
+int SessionMain(int argc, char** argv) {
+  TTerminationSignals signals;
+  TPlainDispatcher dispatcher;
+  InstallDispatcher(&dispatcher);
+  TConsoleView view;
+  TPipeHostChannel channel;
+  int status = 0;
+  {
+    TOrderSession session(view, channel);
+    session.AfterReceiveOrder = [&] {
+      TDataGridData& lines = session.OrderLines();
+      lines.SetRowCount(3);
+      const std::vector<std::vector<std::pair<const char*, const char*>>> rows = {
+          {{"Pos.", "1"}, {"Stueck", "4"}, {"Bezeichnung1", "Winkel"}},
+          {{"Pos.", "2"}, {"Stueck", "0,5"}, {"Bezeichnung1", "Draht"}}};
+      for (size_t row = 0; row < rows.size(); ++row)
+        for (const auto& [field, text] : rows[row]) lines.SetCell(lines.IndexOfField(field), static_cast<int>(row) + 1, text);
+      if (!session.SaveOrder()) status = 1;
+      view.closeAsked = true;
+    };
+    session.Start(ParseModuleArguments(std::vector<std::string>(argv + 1, argv + argc),
+                                       [] { return FindWindowByClass(kHostMainWindowClass); }));
+    session.SendShown();
+    while (!view.closeAsked && !signals.TakeRequest()) dispatcher.PumpUntil([&] { return view.closeAsked; }, 50);
+    session.CloseQuery();
+  }
+  InstallDispatcher(nullptr);
+  return status;
+}
+
 int FakeModuleMain(int argc, char** argv) {
   const char* setting = std::getenv("FAKE_MODULE");
   const std::string behaviour = setting ? setting : "wait";
+  if (behaviour == "session") return SessionMain(argc, argv);
   const std::string windowArgument = argc > 1 ? argv[1] : "";
   const std::string folder = argc > 3 ? argv[3] : "";
   int32_t window = FieldToInt(windowArgument);

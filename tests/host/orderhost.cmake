@@ -1,7 +1,7 @@
 # orderhost as a process against a stand-in module over the real relay.
 add_executable(fakemodule fakemodule.cpp)
 target_compile_options(fakemodule PRIVATE ${SHEETPULL_WARNINGS})
-target_link_libraries(fakemodule PRIVATE sp_hostlink sp_datamap sp_windowclass)
+target_link_libraries(fakemodule PRIVATE sp_frame)
 sheetpull_test(orderhost_test
   SOURCES orderhost_test.cpp
   DEPS sp_sharedsection sp_platform)

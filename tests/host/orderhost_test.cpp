@@ -92,6 +92,20 @@ TEST_F(OrderHostTest, TheModuleWritesTheMapBack) {
   EXPECT_EQ(returned.find_first_not_of('\0', TextEnd(returned)), std::string::npos);
 }
 
+// The module's order core (TOrderSession), not a hand-made map, answers the
+// order: the lines it saves reach orderhost through the section.
+TEST_F(OrderHostTest, TheOrderSessionWritesItsLinesBack) {
+  const std::string section = UniqueSectionName("host");
+  const TProgramRun run = Run("session", {"--section", section});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Status: written (exit 0)\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Module messages: 6065 6067 6070\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("ACTION: WRITE\nOrder lines: 2\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("  1    | 4      | Winkel\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("  2    | 0,5    | Draht\n"), std::string::npos) << run.out;
+  EXPECT_FALSE(SectionExists(section));
+}
+
 TEST_F(OrderHostTest, JsonForMachines) {
   const TProgramRun run = Run("save", {"--json"});
   ASSERT_EQ(run.status, 0) << run.out << run.err;
