@@ -168,8 +168,8 @@ class ImportFormTest : public ::testing::Test {
     return [yes, asked](QWidget* modal) {
       auto* box = qobject_cast<TFSB_BOX*>(modal);
       ASSERT_NE(box, nullptr);
-      if (asked) *asked = box->TextLabel->HTMLText();
-      QTest::mouseClick(yes ? box->FB_IOK : box->FB_ICANCEL, Qt::LeftButton);
+      if (asked) *asked = Child<TSBHTM>(*box, "TextLabel")->HTMLText();
+      QTest::mouseClick(Child<QPushButton>(*box, yes ? "FB_IOK" : "FB_ICANCEL"), Qt::LeftButton);
     };
   }
   // The next question box is answered; its text goes to `asked`.
@@ -262,7 +262,7 @@ TEST_F(ImportFormTest, OpenMarkPasteEditAndDelete) {
   // Nothing marked yet.
   std::string shown;
   WhenModalShown([&shown](QWidget* modal) {
-    shown = FromQString(static_cast<TFSB_BOX*>(modal)->TextLabel->text());
+    shown = FromQString(Child<TSBHTM>(*modal, "TextLabel")->text());
     modal->close();
   });
   form->HTMLabel3AnchorClick("PASTE");
@@ -318,10 +318,10 @@ TEST_F(ImportFormTest, OpenMarkPasteEditAndDelete) {
     auto* editor = qobject_cast<TEditor*>(modal);
     ASSERT_NE(editor, nullptr);
     QApplication::processEvents();
-    typed = editor->RE->text();
-    help = editor->Help->text();
-    editor->RE->setText(QStringLiteral("12"));
-    editor->FOK->click();
+    typed = Child<QLineEdit>(*editor, "RE")->text();
+    help = Child<TSBHTM>(*editor, "Help")->text();
+    Child<QLineEdit>(*editor, "RE")->setText(QStringLiteral("12"));
+    Child<QPushButton>(*editor, "FOK")->click();
   });
   KeyInRule("za", 1, Qt::Key_7);
   EXPECT_EQ(typed, QStringLiteral("7"));
@@ -329,7 +329,7 @@ TEST_F(ImportFormTest, OpenMarkPasteEditAndDelete) {
   EXPECT_EQ(Rule("za", 1), "12");
 
   // Cancelling leaves the cell as it was.
-  WhenModalShown([](QWidget* modal) { qobject_cast<TEditor*>(modal)->FCANCEL->click(); });
+  WhenModalShown([](QWidget* modal) { Child<QPushButton>(*modal, "FCANCEL")->click(); });
   KeyInRule("colbz1", 1, Qt::Key_B);
   EXPECT_EQ(Rule("colbz1", 1), "");
 
@@ -479,8 +479,8 @@ TEST_F(ImportFormTest, NumbersTheHostCannotReadAreAskedAboutOrMadeReadable) {
   WhenModalShown([&asked](QWidget* modal) {
     auto* box = qobject_cast<TFSB_BOX*>(modal);
     ASSERT_NE(box, nullptr);
-    asked = box->TextLabel->HTMLText();
-    QTest::mouseClick(box->FB_ICANCEL, Qt::LeftButton);
+    asked = Child<TSBHTM>(*box, "TextLabel")->HTMLText();
+    QTest::mouseClick(Child<QPushButton>(*box, "FB_ICANCEL"), Qt::LeftButton);
   });
   RuleGridWidget()->setFocus();
   QTest::keyClick(RuleGridWidget(), Qt::Key_F3);
@@ -515,7 +515,7 @@ TEST_F(ImportFormTest, F3WithoutLinesKeepsTheFormAndTheOrder) {
   Receive(Order());
   std::string shown;
   WhenModalShown([&shown](QWidget* modal) {
-    shown = FromQString(static_cast<TFSB_BOX*>(modal)->TextLabel->text());
+    shown = FromQString(Child<TSBHTM>(*modal, "TextLabel")->text());
     modal->close();
   });
   QTest::keyClick(form.get(), Qt::Key_F3);
@@ -877,7 +877,7 @@ TEST_F(ImportFormTest, F5WithoutWorkbookOrWithARefusedTransfer) {
   StepTabs()->setCurrentWidget(Widget("TabSheet2"));
   std::string shown;
   WhenModalShown([&shown](QWidget* modal) {
-    shown = FromQString(static_cast<TFSB_BOX*>(modal)->TextLabel->text());
+    shown = FromQString(Child<TSBHTM>(*modal, "TextLabel")->text());
     modal->close();
   });
   QTest::keyClick(form.get(), Qt::Key_F5);
@@ -1085,7 +1085,7 @@ TEST_F(ImportFormTest, ProposeWithoutATableSaysSo) {
     if (c.workbook) OpenThroughDialog(std::string(WORKBOOK_FIXTURES) + "/" + c.workbook, true);
     std::string shown;
     WhenModalShown([&shown](QWidget* modal) {
-      shown = FromQString(static_cast<TFSB_BOX*>(modal)->TextLabel->text());
+      shown = FromQString(Child<TSBHTM>(*modal, "TextLabel")->text());
       modal->close();
     });
     QTest::mouseClick(Widget<QPushButton>("fpropose"), Qt::LeftButton);
@@ -1112,8 +1112,8 @@ TEST_F(ImportFormTest, RefusedStoredRulesAskForTheProposal) {
     WhenModalShown([&asked, yes](QWidget* modal) {
       auto* box = qobject_cast<TFSB_BOX*>(modal);
       ASSERT_NE(box, nullptr);
-      asked = box->TextLabel->HTMLText();
-      QTest::mouseClick(yes ? box->FB_IOK : box->FB_ICANCEL, Qt::LeftButton);
+      asked = Child<TSBHTM>(*box, "TextLabel")->HTMLText();
+      QTest::mouseClick(Child<QPushButton>(*box, yes ? "FB_IOK" : "FB_ICANCEL"), Qt::LeftButton);
     });
     form->OpenWorkbook();
     const std::string question = Ansi(" Regeln aus den Spaltenköpfen vorschlagen?");
@@ -1190,7 +1190,7 @@ TEST_F(ImportFormTest, AFailedOpenKeepsWhatWasThere) {
 
   std::string asked, failure;
   HandleModals({ChooseFile(damaged), Answer(true, &asked), [&failure](QWidget* modal) {
-                  failure = FromQString(static_cast<TFSB_BOX*>(modal)->TextLabel->text());
+                  failure = FromQString(Child<TSBHTM>(*modal, "TextLabel")->text());
                   modal->close();
                 }});
   QTest::mouseClick(Widget<QPushButton>("fopen"), Qt::LeftButton);
@@ -1218,8 +1218,8 @@ TEST_F(ImportFormTest, ChangedRulesAskBeforeClosingAndUndo) {
     auto* editor = qobject_cast<TEditor*>(modal);
     ASSERT_NE(editor, nullptr);
     QApplication::processEvents();
-    typed = editor->RE->text();
-    editor->FOK->click();
+    typed = Child<QLineEdit>(*editor, "RE")->text();
+    Child<QPushButton>(*editor, "FOK")->click();
   });
   Rules().SetCurrent(Rules().IndexOfField("colbz2"), 1);
   RuleGridWidget()->setFocus();
