@@ -286,7 +286,7 @@ TEST_F(ImportFormTest, OpenMarkPasteEditAndDelete) {
   EXPECT_EQ(grid->model()->headerData(39, Qt::Vertical).toInt(), 40);
   EXPECT_EQ(grid->model()->index(2, 1).data().toString(), QStringLiteral("-17"));
   EXPECT_EQ(form->SheetGrid(2)->model()->rowCount(), 0);
-  EXPECT_EQ(grid->CornerButton()->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(Child<QAbstractButton>(*grid, "CornerButton")->cursor().shape(), Qt::PointingHandCursor);
 
   // Mark B3:D7 with the mouse.
   StepTabs()->setCurrentWidget(Widget("TabSheet1"));
@@ -374,7 +374,7 @@ TEST_F(ImportFormTest, CornerMarksTheWholeSheet) {
   StepTabs()->setCurrentWidget(Widget("TabSheet1"));
   SheetTabs()->setCurrentIndex(1);
   TSheetGrid* grid = form->SheetGrid(1);
-  QTest::mouseClick(grid->CornerButton(), Qt::LeftButton);
+  QTest::mouseClick(Child<QAbstractButton>(*grid, "CornerButton"), Qt::LeftButton);
   EXPECT_EQ(form->Marked.Sheet, Ansi("Preisänderung"));
   EXPECT_EQ(form->Marked.FirstRow, "1");
   EXPECT_EQ(form->Marked.LastRow, "3");
@@ -682,10 +682,10 @@ TEST_F(ImportFormTest, ALineNotFoundIsGivenItsArticle) {
   WhenModalShown([&](QWidget* modal) {
     auto* picker = dynamic_cast<TArticlePicker*>(modal);
     ASSERT_NE(picker, nullptr);
-    listed = picker->Articles->model()->rowCount();
-    picker->Query->setText(Q("speiseÖL 1"));
-    matching = picker->Articles->model()->rowCount();
-    QTest::mouseClick(picker->Pick, Qt::LeftButton);
+    listed = Child<QTableView>(*picker, "PickerArticles")->model()->rowCount();
+    Child<QLineEdit>(*picker, "PickerQuery")->setText(Q("speiseÖL 1"));
+    matching = Child<QTableView>(*picker, "PickerArticles")->model()->rowCount();
+    QTest::mouseClick(Child<QPushButton>(*picker, "PickerPick"), Qt::LeftButton);
   });
   QTest::mouseClick(parts.PairLine, Qt::LeftButton);
   EXPECT_EQ(listed, static_cast<int>(kShownArticles));
@@ -703,8 +703,8 @@ TEST_F(ImportFormTest, ALineNotFoundIsGivenItsArticle) {
   WhenModalShown([](QWidget* modal) {
     auto* picker = dynamic_cast<TArticlePicker*>(modal);
     ASSERT_NE(picker, nullptr);
-    picker->Query->setText(QStringLiteral("OEL-1"));
-    QTest::keyClick(picker->Query, Qt::Key_Return);
+    Child<QLineEdit>(*picker, "PickerQuery")->setText(QStringLiteral("OEL-1"));
+    QTest::keyClick(Child<QLineEdit>(*picker, "PickerQuery"), Qt::Key_Return);
   });
   QTest::mouseClick(parts.PairLine, Qt::LeftButton);
   QTest::keyClick(form.get(), Qt::Key_F3);
@@ -1278,7 +1278,7 @@ TEST_F(ImportFormTest, AMarkedRangeBecomesARuleWithItsColumns) {
   grid->selectionModel()->select(QItemSelection(grid->model()->index(4, 0), grid->model()->index(14, 9)),
                                  QItemSelectionModel::ClearAndSelect);
   QAction* makeRule = nullptr;
-  for (QAction* action : grid->CellMenu()->actions())
+  for (QAction* action : Child<QMenu>(*grid, "CellMenu")->actions())
     if (action->text() == Q("Als Regel übernehmen")) makeRule = action;
   ASSERT_NE(makeRule, nullptr);
   makeRule->trigger();
