@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "support/ui/formbutton.h"
 #include "support/ui/qtext.h"
 
 namespace sp {
@@ -72,9 +73,7 @@ TArticlePicker::TArticlePicker(const TArticleCatalog& catalog, const std::string
   pickButton_ = new QPushButton(QStringLiteral("Zuordnen"), this);
   pickButton_->setObjectName(QStringLiteral("PickerPick"));
   pickButton_->setDefault(true);
-  cancelButton_ = new QPushButton(QStringLiteral("Abbrechen"), this);
-  cancelButton_->setObjectName(QStringLiteral("PickerCancel"));
-  cancelButton_->setAutoDefault(false);
+  cancelButton_ = FormButton(this, "PickerCancel", QStringLiteral("Abbrechen"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
   buttons->addWidget(cancelButton_);

@@ -27,6 +27,7 @@
 #include "support/text1252.h"
 #include "support/ui/celleditor.h"
 #include "support/ui/filedialog.h"
+#include "support/ui/formbutton.h"
 #include "support/ui/formfont.h"
 #include "support/ui/formplacement.h"
 #include "support/ui/messagebox.h"
@@ -225,9 +226,7 @@ void TFFunction1::BuildLayout() {
   topPanel_ = Panel(this, "PanelTop", kTopPanelHeight);
   auto* top = new QHBoxLayout(topPanel_);
   top->setContentsMargins(4, 4, 4, 4);
-  openButton_ = new QPushButton(Text("Öffnen"), topPanel_);
-  openButton_->setObjectName(QStringLiteral("fopen"));
-  openButton_->setAutoDefault(false);
+  openButton_ = FormButton(topPanel_, "fopen", Text("Öffnen"));
   introLabel_ = GreyLabel(topPanel_, kIntroText);
   introLabel_->setObjectName(QStringLiteral("HTMLabel1"));
   commandMenu_ = CommandMenuButton(topPanel_);
@@ -249,9 +248,7 @@ void TFFunction1::BuildLayout() {
   sheetHint_->setTextFormat(Qt::RichText);
   sheetHint_->setWordWrap(true);
   sheetHint_->hide();
-  makeRuleButton_ = new QPushButton(Text("Als &Regel übernehmen"), sheetPage_);
-  makeRuleButton_->setObjectName(QStringLiteral("fmakerule"));
-  makeRuleButton_->setAutoDefault(false);
+  makeRuleButton_ = FormButton(sheetPage_, "fmakerule", Text("Als &Regel übernehmen"));
   makeRuleButton_->setToolTip(
       Text("Den markierten Bereich samt Kopfzeile als Regel übernehmen (auch im Kontextmenü)"));
   makeRuleButton_->setEnabled(false);
@@ -301,20 +298,12 @@ void TFFunction1::BuildLayout() {
   bottomPanel_ = Panel(this, "PanelBottom", kBottomPanelHeight);
   auto* bottom = new QHBoxLayout(bottomPanel_);
   bottom->setContentsMargins(4, 4, 4, 0);
-  cancelButton_ = new QPushButton(Text("&Abbrechen"), bottomPanel_);
-  cancelButton_->setObjectName(QStringLiteral("fca_abort"));
-  cancelButton_->setAutoDefault(false);
-  proposeButton_ = new QPushButton(Text("&Vorschlagen"), bottomPanel_);
-  proposeButton_->setObjectName(QStringLiteral("fpropose"));
-  proposeButton_->setAutoDefault(false);
+  cancelButton_ = FormButton(bottomPanel_, "fca_abort", Text("&Abbrechen"));
+  proposeButton_ = FormButton(bottomPanel_, "fpropose", Text("&Vorschlagen"));
   proposeButton_->setToolTip(Text("Regeln aus den Spaltenköpfen vorschlagen (F6)"));
-  checkButton_ = new QPushButton(Text("&Prüfen"), bottomPanel_);
-  checkButton_->setObjectName(QStringLiteral("fcheck"));
-  checkButton_->setAutoDefault(false);
+  checkButton_ = FormButton(bottomPanel_, "fcheck", Text("&Prüfen"));
   checkButton_->setToolTip(QStringLiteral("F5"));
-  transferButton_ = new QPushButton(Text("&Übernehmen"), bottomPanel_);
-  transferButton_->setObjectName(QStringLiteral("fca"));
-  transferButton_->setAutoDefault(false);
+  transferButton_ = FormButton(bottomPanel_, "fca", Text("&Übernehmen"));
   transferButton_->setToolTip(QStringLiteral("F3"));
   sizeGrip_ = new QSizeGrip(bottomPanel_);
   sizeGrip_->setObjectName(QStringLiteral("SizeGrip"));

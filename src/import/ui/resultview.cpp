@@ -13,6 +13,7 @@
 #include "support/text1252.h"
 #include "support/ui/cuttexttips.h"
 #include "support/ui/filedialog.h"
+#include "support/ui/formbutton.h"
 #include "support/ui/messagebox.h"
 #include "support/ui/qtext.h"
 
@@ -161,24 +162,17 @@ TResultPage::TResultPage(QWidget* parent)
   summary_->setObjectName(QStringLiteral("ResultSummary"));
   summary_->setTextFormat(Qt::PlainText);
   summary_->setWordWrap(true);
-  saveButton_ = new QPushButton(QStringLiteral("Bericht speichern"), this);
-  saveButton_->setObjectName(QStringLiteral("SaveReport"));
-  saveButton_->setAutoDefault(false);
+  saveButton_ = FormButton(this, "SaveReport", QStringLiteral("Bericht speichern"));
   saveButton_->setEnabled(false);
   saveButton_->setToolTip(QString::fromUtf8("Bericht und Positionen als CSV-Datei oder Excel-Arbeitsmappe speichern"));
   saveDialog_ = NewFileDialog(this, QFileDialog::AcceptSave, QStringLiteral("Bericht speichern"));
   saveDialog_->setObjectName(QStringLiteral("SaveDialog"));
   saveDialog_->setNameFilters(kSaveFilters);
-  pairButton_ = new QPushButton(QStringLiteral("Artikel zuordnen"), this);
-  pairButton_->setObjectName(QStringLiteral("PairLine"));
+  pairButton_ = FormButton(this, "PairLine", QStringLiteral("Artikel zuordnen"));
   pairButton_->setToolTip(QString::fromUtf8("Der gewählten Position einen Artikel zuordnen; die Zuordnung gilt für "
                                             "jeden Import dieses Layouts"));
-  unpairButton_ = new QPushButton(QStringLiteral("Zuordnung entfernen"), this);
-  unpairButton_->setObjectName(QStringLiteral("UnpairLine"));
-  for (QPushButton* button : {pairButton_, unpairButton_}) {
-    button->setAutoDefault(false);
-    button->setEnabled(false);
-  }
+  unpairButton_ = FormButton(this, "UnpairLine", QStringLiteral("Zuordnung entfernen"));
+  for (QPushButton* button : {pairButton_, unpairButton_}) button->setEnabled(false);
   auto* top = new QHBoxLayout;
   top->addWidget(summary_, 1);
   top->addWidget(pairButton_);

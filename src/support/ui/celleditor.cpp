@@ -10,6 +10,7 @@
 
 #include "support/placement.h"
 #include "support/text1252.h"
+#include "support/ui/formbutton.h"
 #include "support/ui/formfont.h"
 #include "support/ui/qtext.h"
 
@@ -23,14 +24,18 @@ constexpr int kBorder = 3;
 constexpr int kPanel2Height = 38;
 constexpr int kPanelMargin = 4;
 
-// The application's text on its light input background, every role set
-// explicitly: a palette equal to the application's would otherwise be taken
-// from the parent, whose window is the caption colour.
-void MakeLight(QWidget* panel) {
+// A panel in the application's text on its light input background, every
+// role set explicitly: a palette equal to the application's would otherwise
+// be taken from the parent, whose window is the caption colour.
+QWidget* LightPanel(QWidget* parent, const char* name) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(QLatin1String(name));
+  panel->setAutoFillBackground(true);
   QPalette palette = QApplication::palette();
   palette.setColor(QPalette::Window, palette.color(QPalette::Base));
   palette.setColor(QPalette::WindowText, palette.color(QPalette::Text));
   panel->setPalette(palette);
+  return panel;
 }
 
 }  // namespace
@@ -45,18 +50,12 @@ TEditor::TEditor(QWidget* parent) : QDialog(parent) {
   caption.setColor(QPalette::Window, caption.color(QPalette::Highlight));
   setPalette(caption);
 
-  helpPanel_ = new QWidget(this);
-  helpPanel_->setObjectName(QStringLiteral("Panel1"));
-  helpPanel_->setAutoFillBackground(true);
-  MakeLight(helpPanel_);
+  helpPanel_ = LightPanel(this, "Panel1");
   helpLabel_ = new TSBHTM(helpPanel_);
   helpLabel_->setObjectName(QStringLiteral("Help"));
   helpLabel_->OnAnchorClick = [this](const std::string& target) { input_->insert(ToQString(target)); };
 
-  inputPanel_ = new QWidget(this);
-  inputPanel_->setObjectName(QStringLiteral("Panel3"));
-  inputPanel_->setAutoFillBackground(true);
-  MakeLight(inputPanel_);
+  inputPanel_ = LightPanel(this, "Panel3");
   input_ = new QLineEdit(inputPanel_);
   input_->setObjectName(QStringLiteral("RE"));
   input_->setFrame(false);
@@ -67,22 +66,15 @@ TEditor::TEditor(QWidget* parent) : QDialog(parent) {
   connect(input_, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { inputMenu_->Popup(input_, input_->mapToGlobal(at)); });
 
-  buttonPanel_ = new QWidget(this);
-  buttonPanel_->setObjectName(QStringLiteral("Panel2"));
-  buttonPanel_->setAutoFillBackground(true);
-  MakeLight(buttonPanel_);
+  buttonPanel_ = LightPanel(this, "Panel2");
   keyHint_ = new TSBHTM(buttonPanel_);
   keyHint_->setObjectName(QStringLiteral("HTMLabel2"));
   keyHint_->SetHTMLText(Ansi("ENTER übernimmt<br>ESC Abbruch"));
   keyHint_->SetAutoSizing(true, TAutoSizeType::asBoth);
   buttons_ = new QWidget(buttonPanel_);
   buttons_->setObjectName(QStringLiteral("PMAIN"));
-  cancelButton_ = new QPushButton(QStringLiteral("&Abbruch"), buttons_);
-  cancelButton_->setObjectName(QStringLiteral("FCANCEL"));
-  okButton_ = new QPushButton(QStringLiteral("&Fertig"), buttons_);
-  okButton_->setObjectName(QStringLiteral("FOK"));
-  cancelButton_->setAutoDefault(false);
-  okButton_->setAutoDefault(false);
+  cancelButton_ = FormButton(buttons_, "FCANCEL", QStringLiteral("&Abbruch"));
+  okButton_ = FormButton(buttons_, "FOK", QStringLiteral("&Fertig"));
   connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 

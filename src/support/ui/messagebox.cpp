@@ -15,6 +15,7 @@
 #include "support/links.h"
 #include "support/opendocument.h"
 #include "support/text1252.h"
+#include "support/ui/formbutton.h"
 #include "support/ui/formfont.h"
 #include "support/ui/formplacement.h"
 #include "support/ui/qtext.h"
@@ -55,10 +56,7 @@ class TAlternatingItemDelegate : public QStyledItemDelegate {
 };
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* utf8Caption) {
-  auto* button = new QPushButton(ToQString(Ansi(utf8Caption)), parent);
-  button->setObjectName(QLatin1String(name));
-  button->setAutoDefault(false);
-  return button;
+  return FormButton(parent, name, ToQString(Ansi(utf8Caption)));
 }
 
 QWidget* MakePanel(QWidget* parent, const char* name, bool buttonFace) {

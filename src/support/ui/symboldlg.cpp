@@ -8,6 +8,7 @@
 #include "support/settings.h"
 #include "support/symbolset.h"
 #include "support/text1252.h"
+#include "support/ui/formbutton.h"
 #include "support/ui/formplacement.h"
 #include "support/ui/qtext.h"
 
@@ -74,12 +75,8 @@ TSymbolDlg::TSymbolDlg(QWidget* parent, std::string settingsFolder)
 
   bottomPanel_ = new QWidget(this);
   bottomPanel_->setObjectName(QStringLiteral("BottomPanel"));
-  cancelButton_ = new QPushButton(QStringLiteral("&Abbruch"), bottomPanel_);
-  cancelButton_->setObjectName(QStringLiteral("FCancel"));
-  okButton_ = new QPushButton(QStringLiteral("&Fertig"), bottomPanel_);
-  okButton_->setObjectName(QStringLiteral("fok"));
-  cancelButton_->setAutoDefault(false);
-  okButton_->setAutoDefault(false);
+  cancelButton_ = FormButton(bottomPanel_, "FCancel", QStringLiteral("&Abbruch"));
+  okButton_ = FormButton(bottomPanel_, "fok", QStringLiteral("&Fertig"));
 
   connect(okButton_, &QPushButton::clicked, this, &TSymbolDlg::ChooseSelected);
   connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
