@@ -95,28 +95,12 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   // The last range marked with the mouse in a sheet preview.
   TMarkedRange Marked;
 
-  void fopenClick();
-  void fcaClick();
+  // "Prüfen": the transfer's lines and report on the tab "Ergebnis".
   void fcheckClick();
-  void fproposeClick();
-  void fca_abortClick();
-  // Ctrl+Z: the rule grid as it was before its last change.
-  void UndoRuleChange();
+  // A link of the rule help ("NEW", "DEL", "PASTE").
   void HTMLabel3AnchorClick(const std::string& target);
-  void cbFormattedToggled(bool on);
-  void cbNumbersToggled(bool on);
-  // The marked range of a sheet grid becomes Marked.
-  void RememberMarkedRange(TSheetGrid& grid);
   // The sheet grid on the tab at `index` of the sheet tabs, or nullptr.
   TSheetGrid* SheetGrid(int index) const;
-  // The rules' marks on every sheet grid and the legend, from the rule grid.
-  void UpdateRuleMarks();
-  // The source cell of a report entry about rows: its sheet's tab, the cell
-  // made current.
-  void ShowSourceCell(const TReportEntry& entry);
-  // "Artikel zuordnen" and "Zuordnung entfernen" for a line of the result.
-  void PairResultLine(const TDataLineStack& line);
-  void UnpairResultLine(const TDataLineStack& line);
 
   // TImportView.
   TDataGridData& RuleGrid() override { return ruleGrid_->Data(); }
@@ -134,6 +118,25 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
 
  private:
   class TKeyPreview;
+
+  void fopenClick();
+  void fcaClick();
+  void fproposeClick();
+  void fca_abortClick();
+  // Ctrl+Z: the rule grid as it was before its last change.
+  void UndoRuleChange();
+  void cbFormattedToggled(bool on);
+  void cbNumbersToggled(bool on);
+  // The marked range of a sheet grid becomes Marked.
+  void RememberMarkedRange(TSheetGrid& grid);
+  // The rules' marks on every sheet grid and the legend, from the rule grid.
+  void UpdateRuleMarks();
+  // The source cell of a report entry about rows: its sheet's tab, the cell
+  // made current.
+  void ShowSourceCell(const TReportEntry& entry);
+  // "Artikel zuordnen" and "Zuordnung entfernen" for a line of the result.
+  void PairResultLine(const TDataLineStack& line);
+  void UnpairResultLine(const TDataLineStack& line);
 
   void BuildLayout();
   void WireRuleGrid();
