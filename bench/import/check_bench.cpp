@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -131,29 +133,38 @@ int main(int argc, char** argv) {
       return 1;
     }
 
+    // The form's components, by their object names.
+    auto* result = form.findChild<QWidget*>(QStringLiteral("TabSheet3"));
+    auto* lines = form.findChild<QTableView*>(QStringLiteral("ResultLines"));
+    auto* report = form.findChild<QTableView*>(QStringLiteral("ResultReport"));
+    if (!result || !lines || !report) {
+      std::fprintf(stderr, "the form has no result tab\n");
+      return 1;
+    }
+
     std::printf("%d source rows, %d articles (indexed file), %d runs each\n", kSourceRows, kArticles, runs);
     const auto checkTimes = [&] {
       return sp::bench::Time(runs, [&] {
         form.fcheckClick();
-        form.TabSheet3->repaint();
+        result->repaint();
       });
     };
     const sp::bench::TFigures read = sp::bench::Time(runs, [&] { pairings.PairingsOfEntry(*entry); });
     const size_t paired = LinesFoundByPairing(session);
     const sp::bench::TFigures checkPaired = checkTimes();
     std::printf("\"Pr\xC3\xBC" "fen\": %d lines, %d report rows, %zu lines found by one of %d pairings\n",
-                form.TabSheet3->Lines->model()->rowCount(), form.TabSheet3->Report->model()->rowCount(), paired,
-                kPairings);
+                lines->model()->rowCount(), report->model()->rowCount(), paired, kPairings);
     if (!pairings.StartEntry(*entry, {})) return 1;
     const sp::bench::TFigures check = checkTimes();
     Print("Pruefen (F5), 10,000 pairings", checkPaired);
     Print("Pruefen (F5), no pairings", check);
     Print("reading 10,000 pairings", read);
 
-    form.PageControl2->setCurrentWidget(form.TabSheet1);
+    form.findChild<QTabWidget*>(QStringLiteral("PageControl2"))
+        ->setCurrentWidget(form.findChild<QWidget*>(QStringLiteral("TabSheet1")));
     QApplication::processEvents();
     const sp::bench::TFigures tinted = sp::bench::Time(runs, [&] { ScrollThrough(*grid); });
-    sp::RulesToGrid({}, form.DG->Data());
+    sp::RulesToGrid({}, form.RuleGrid());
     const bool plainHasTint = grid->CellTint(1, 3).has_value();
     const sp::bench::TFigures plain = sp::bench::Time(runs, [&] { ScrollThrough(*grid); });
     std::printf("preview %dx%d, %d scroll steps per run%s\n", grid->viewport()->width(), grid->viewport()->height(),

@@ -9,7 +9,7 @@
 // and within 1.5x of the reader's load; the peak memory under 3x the file's
 // size plus the empty module's own peak.
 #include <QApplication>
-#include <QTabWidget>
+#include <QTableView>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -75,7 +75,6 @@ int main(int argc, char** argv) {
   {
     // No relay: the form runs without a host, as its tests do.
     sp::TFFunction1 form({0, 2, "", -1});
-    form.PageControl2->setCurrentWidget(form.TabSheet1);
     form.show();
     QApplication::processEvents();
     emptyPeak = PeakKiB();
@@ -89,7 +88,7 @@ int main(int argc, char** argv) {
         return 1;
       }
       first->viewport()->repaint();
-      form.DG->viewport()->repaint();
+      form.findChild<QTableView*>(QStringLiteral("DG"))->viewport()->repaint();
       opens.push_back(Seconds(start));
       rules = form.RuleGrid().RowCount() - form.RuleGrid().FixedRows();
     }

@@ -7,5 +7,6 @@ if(SHEETPULL_WITH_QT)
       ui/cuttexttips.cpp
       ui/qttranslation.cpp
       ui/formfont.cpp
+      ui/formbutton.cpp
     DEPS sp_support)
 endif()

@@ -9,12 +9,15 @@
 #include "platform/filesys.h"
 #include "support/ui/messagebox.h"
 #include "support/ui/qtext.h"
+#include "testing/child.h"
 #include "testing/guiapp.h"
 #include "testing/scratchfolder.h"
 #include "workbook/readerchoice.h"
 
 namespace sp {
 namespace {
+
+using sp::testing::Child;
 
 // What the box shows: its text as plain text, and whether under the warning sign.
 struct TShown {
@@ -27,8 +30,8 @@ TShown WhatTheBoxShows(const std::function<void()>& show) {
   WhenModalShown([&](QWidget* modal) {
     auto* box = qobject_cast<TFSB_BOX*>(modal);
     ASSERT_NE(box, nullptr);
-    shown.text = QTextDocumentFragment::fromHtml(box->TextLabel->text()).toPlainText();
-    shown.warning = box->PmsgPicture->pixmap().toImage() ==
+    shown.text = QTextDocumentFragment::fromHtml(Child<TSBHTM>(*box, "TextLabel")->text()).toPlainText();
+    shown.warning = Child<QLabel>(*box, "PmsgPicture")->pixmap().toImage() ==
                     box->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32).toImage();
     QTest::keyClick(box, Qt::Key_Escape);
   });

@@ -39,6 +39,7 @@
 #include "support/ui/qtdispatcher.h"
 #include "support/ui/qtext.h"
 #include "testing/celltooltip.h"
+#include "testing/child.h"
 #include "testing/guiapp.h"
 #include "testing/paintcounter.h"
 #include "testing/gridcells.h"
@@ -50,6 +51,7 @@ namespace sp {
 namespace {
 
 using sp::testing::CellToolTip;
+using sp::testing::Child;
 using sp::testing::GridCells;
 using sp::testing::MapValue;
 using sp::testing::OrderReady;
@@ -68,6 +70,23 @@ std::string FixtureWorkbook() { return std::string(WORKBOOK_FIXTURES) + "/sheetj
 std::string OfferWorkbook() { return std::string(SAMPLES) + "/Angebot_Weber.xls"; }
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// The components of the tab "Ergebnis".
+struct TResultParts {
+  explicit TResultParts(const QWidget& page)
+      : Summary(Child<QLabel>(page, "ResultSummary")),
+        PairLine(Child<QPushButton>(page, "PairLine")),
+        UnpairLine(Child<QPushButton>(page, "UnpairLine")),
+        SaveReport(Child<QPushButton>(page, "SaveReport")),
+        Lines(Child<QTableView>(page, "ResultLines")),
+        Report(Child<QTableView>(page, "ResultReport")) {}
+  QLabel* Summary;
+  QPushButton* PairLine;
+  QPushButton* UnpairLine;
+  QPushButton* SaveReport;
+  QTableView* Lines;
+  QTableView* Report;
+};
 
 // No relay can be reached: a private, empty pipe folder and no relay program.
 class ImportFormTest : public ::testing::Test {
@@ -116,7 +135,7 @@ class ImportFormTest : public ::testing::Test {
   void OpenThroughDialog(const std::string& fileName, bool discardRules = false) {
     if (discardRules) HandleModals({ChooseFile(fileName), Answer(true, nullptr)});
     else HandleModals({ChooseFile(fileName)});
-    QTest::mouseClick(form->fopen, Qt::LeftButton);
+    QTest::mouseClick(Widget<QPushButton>("fopen"), Qt::LeftButton);
   }
   // A net order whose database folder is the scratch folder.
   TImportOrder Order() const {
@@ -149,8 +168,8 @@ class ImportFormTest : public ::testing::Test {
     return [yes, asked](QWidget* modal) {
       auto* box = qobject_cast<TFSB_BOX*>(modal);
       ASSERT_NE(box, nullptr);
-      if (asked) *asked = box->TextLabel->HTMLText();
-      QTest::mouseClick(yes ? box->FB_IOK : box->FB_ICANCEL, Qt::LeftButton);
+      if (asked) *asked = Child<TSBHTM>(*box, "TextLabel")->HTMLText();
+      QTest::mouseClick(Child<QPushButton>(*box, yes ? "FB_IOK" : "FB_ICANCEL"), Qt::LeftButton);
     };
   }
   // The next question box is answered; its text goes to `asked`.
@@ -162,7 +181,17 @@ class ImportFormTest : public ::testing::Test {
     form->ImportSession().SetArticles(std::move(articles));
     OpenThroughDialog(FixtureWorkbook());
   }
-  TDataGridData& Rules() { return form->DG->Data(); }
+  // The form's components, found by their object names.
+  template <typename T = QWidget>
+  T* Widget(const char* name) const {
+    return Child<T>(*form, name);
+  }
+  TDataGrid* RuleGridWidget() const { return Widget<TDataGrid>("DG"); }
+  QTabWidget* StepTabs() const { return Widget<QTabWidget>("PageControl2"); }
+  QTabWidget* SheetTabs() const { return Widget<QTabWidget>("PageControl1"); }
+  TResultPage* ResultPage() const { return Widget<TResultPage>("TabSheet3"); }
+  TResultParts Result() const { return TResultParts(*ResultPage()); }
+  TDataGridData& Rules() { return form->RuleGrid(); }
   const std::string& Rule(const char* field, int row) { return Rules().Cell(Rules().IndexOfField(field), row); }
   void SetRule(const char* field, int row, const std::string& text) {
     Rules().SetCell(Rules().IndexOfField(field), row, text);
@@ -170,8 +199,8 @@ class ImportFormTest : public ::testing::Test {
   // A key in DG's cell (field, row).
   void KeyInRule(const char* field, int row, Qt::Key key) {
     Rules().SetCurrent(Rules().IndexOfField(field), row);
-    form->DG->setFocus();
-    QTest::keyClick(form->DG, key);
+    RuleGridWidget()->setFocus();
+    QTest::keyClick(RuleGridWidget(), key);
   }
 
   TScratchFolder runtime_, documents_, database_;
@@ -181,39 +210,42 @@ class ImportFormTest : public ::testing::Test {
 };
 
 TEST_F(ImportFormTest, LayoutAsDesigned) {
-  EXPECT_EQ(form->fopen->text(), Q("Öffnen"));
-  EXPECT_EQ(form->HTMLabel1->HTMLText(), "Diese Funktion importiert Auftrags-Daten<BR>aus Excel-Dateien.     ");
-  ASSERT_EQ(form->PageControl2->count(), 2);  // "Ergebnis" joins on the first check
-  EXPECT_EQ(form->PageControl2->tabText(0), Q("Inhalt XLS-Datei"));
-  EXPECT_EQ(form->PageControl2->tabText(1), Q("Datenübernahme"));
-  EXPECT_EQ(form->PageControl2->currentIndex(), 0);  // the first step is marking
-  ASSERT_EQ(form->PageControl1->count(), 1);
-  EXPECT_EQ(form->PageControl1->tabText(0), Q("Noch leer"));
-  auto* empty = form->PageControl1->widget(0)->findChild<TSBHTM*>();
+  EXPECT_EQ(Widget<QPushButton>("fopen")->text(), Q("Öffnen"));
+  EXPECT_EQ(Widget<TSBHTM>("HTMLabel1")->HTMLText(),
+            "Diese Funktion importiert Auftrags-Daten<BR>aus Excel-Dateien.     ");
+  ASSERT_EQ(StepTabs()->count(), 2);  // "Ergebnis" joins on the first check
+  EXPECT_EQ(StepTabs()->tabText(0), Q("Inhalt XLS-Datei"));
+  EXPECT_EQ(StepTabs()->tabText(1), Q("Datenübernahme"));
+  EXPECT_EQ(StepTabs()->currentIndex(), 0);  // the first step is marking
+  ASSERT_EQ(SheetTabs()->count(), 1);
+  EXPECT_EQ(SheetTabs()->tabText(0), Q("Noch leer"));
+  auto* empty = SheetTabs()->widget(0)->findChild<TSBHTM*>();
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->HTMLText().rfind(Ansi("Öffnen Sie eine Excel-Datei.<br>Gehen Sie dann"), 0), 0u);
-  EXPECT_EQ(form->fca_abort->text(), Q("&Abbrechen"));
-  EXPECT_EQ(form->fca->text(), Q("&Übernehmen"));
-  EXPECT_EQ(form->fcheck->text(), Q("&Prüfen"));
-  EXPECT_EQ(form->PanelTop->height(), 41);
-  EXPECT_EQ(form->PanelBottom->height(), 34);
-  EXPECT_TRUE(form->SizeGrip->isVisible());
+  EXPECT_EQ(Widget<QPushButton>("fca_abort")->text(), Q("&Abbrechen"));
+  EXPECT_EQ(Widget<QPushButton>("fca")->text(), Q("&Übernehmen"));
+  EXPECT_EQ(Widget<QPushButton>("fcheck")->text(), Q("&Prüfen"));
+  EXPECT_EQ(Widget("PanelTop")->height(), 41);
+  EXPECT_EQ(Widget("PanelBottom")->height(), 34);
+  EXPECT_TRUE(Widget<QSizeGrip>("SizeGrip")->isVisible());
   EXPECT_EQ(Rules().ColCount(), 17);
   EXPECT_EQ(Rules().RowCount(), 2);
-  EXPECT_NE(form->HTMLabel3->HTMLText().find("<A href=\"PASTE\">Zell-Bereich einf\xFCgen</A>"), std::string::npos);
+  EXPECT_NE(Widget<TSBHTM>("HTMLabel3")->HTMLText().find("<A href=\"PASTE\">Zell-Bereich einf\xFCgen</A>"),
+            std::string::npos);
   EXPECT_TRUE(form->Session().OrderLines().UseSecondLine);
-  EXPECT_EQ(form->Dialog->nameFilters(), (QStringList{QStringLiteral("Tabellen (*.xls *.xlsx *.xlsm *.ods *.csv)"),
-                                                     QStringLiteral("Excel (*.XLS)")}));
+  EXPECT_EQ(Widget<QFileDialog>("Dialog")->nameFilters(),
+            (QStringList{QStringLiteral("Tabellen (*.xls *.xlsx *.xlsm *.ods *.csv)"),
+                         QStringLiteral("Excel (*.XLS)")}));
 }
 
 // The rule grid's visible columns fill its width at the first showing and
 // after every resize, in the proportions of their designed widths.
 TEST_F(ImportFormTest, RuleColumnsFillTheGrid) {
-  form->PageControl2->setCurrentWidget(form->TabSheet2);
+  StepTabs()->setCurrentWidget(Widget("TabSheet2"));
   for (const QSize size : {QSize(789, 355), QSize(1100, 420), QSize(600, 320)}) {
     form->resize(size);
     QApplication::processEvents();
-    const TDataGrid& grid = *form->DG;
+    const TDataGrid& grid = *RuleGridWidget();
     int used = 0;
     for (int c = 0; c < Rules().ColCount(); ++c)
       if (!grid.isColumnHidden(c)) used += grid.columnWidth(c);
@@ -230,7 +262,7 @@ TEST_F(ImportFormTest, OpenMarkPasteEditAndDelete) {
   // Nothing marked yet.
   std::string shown;
   WhenModalShown([&shown](QWidget* modal) {
-    shown = FromQString(static_cast<TFSB_BOX*>(modal)->TextLabel->text());
+    shown = FromQString(Child<TSBHTM>(*modal, "TextLabel")->text());
     modal->close();
   });
   form->HTMLabel3AnchorClick("PASTE");
@@ -238,10 +270,10 @@ TEST_F(ImportFormTest, OpenMarkPasteEditAndDelete) {
   EXPECT_EQ(Rule("sheet", 1), "");
 
   OpenThroughDialog(FixtureWorkbook());
-  ASSERT_EQ(form->PageControl1->count(), 3);
-  EXPECT_EQ(form->PageControl1->tabText(0), Q("Übersicht"));
-  EXPECT_EQ(form->PageControl1->tabText(1), Q("Preisänderung"));
-  EXPECT_EQ(form->PageControl1->tabText(2), Q("Leer"));
+  ASSERT_EQ(SheetTabs()->count(), 3);
+  EXPECT_EQ(SheetTabs()->tabText(0), Q("Übersicht"));
+  EXPECT_EQ(SheetTabs()->tabText(1), Q("Preisänderung"));
+  EXPECT_EQ(SheetTabs()->tabText(2), Q("Leer"));
   EXPECT_EQ(FromQString(form->windowTitle()), FixtureWorkbook());
   const TColumn* sheet = Rules().Columns().Find(Rules().IndexOfField("sheet"));
   EXPECT_EQ(sheet->PickList, (std::vector<std::string>{Ansi("Übersicht"), Ansi("Preisänderung"), "Leer"}));
@@ -254,10 +286,10 @@ TEST_F(ImportFormTest, OpenMarkPasteEditAndDelete) {
   EXPECT_EQ(grid->model()->headerData(39, Qt::Vertical).toInt(), 40);
   EXPECT_EQ(grid->model()->index(2, 1).data().toString(), QStringLiteral("-17"));
   EXPECT_EQ(form->SheetGrid(2)->model()->rowCount(), 0);
-  EXPECT_EQ(grid->CornerButton()->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(Child<QAbstractButton>(*grid, "CornerButton")->cursor().shape(), Qt::PointingHandCursor);
 
   // Mark B3:D7 with the mouse.
-  form->PageControl2->setCurrentWidget(form->TabSheet1);
+  StepTabs()->setCurrentWidget(Widget("TabSheet1"));
   QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(2, 1)).center());
   QTest::mouseMove(grid->viewport(), grid->visualRect(grid->model()->index(6, 3)).center());
   grid->selectionModel()->select(QItemSelection(grid->model()->index(2, 1), grid->model()->index(6, 3)),
@@ -269,7 +301,7 @@ TEST_F(ImportFormTest, OpenMarkPasteEditAndDelete) {
   EXPECT_EQ(form->Marked.ColumnsNote, "<br>Folgende Spalten wurden zuletzt markiert:<br><b><A href=\"B\">B</A>  "
                                       "<A href=\"C\">C</A>  <A href=\"D\">D</A>  ");
 
-  form->PageControl2->setCurrentWidget(form->TabSheet2);
+  StepTabs()->setCurrentWidget(Widget("TabSheet2"));
   form->HTMLabel3AnchorClick("PASTE");
   form->HTMLabel3AnchorClick("PASTE");
   ASSERT_EQ(Rules().RowCount(), 3);
@@ -286,10 +318,10 @@ TEST_F(ImportFormTest, OpenMarkPasteEditAndDelete) {
     auto* editor = qobject_cast<TEditor*>(modal);
     ASSERT_NE(editor, nullptr);
     QApplication::processEvents();
-    typed = editor->RE->text();
-    help = editor->Help->text();
-    editor->RE->setText(QStringLiteral("12"));
-    editor->FOK->click();
+    typed = Child<QLineEdit>(*editor, "RE")->text();
+    help = Child<TSBHTM>(*editor, "Help")->text();
+    Child<QLineEdit>(*editor, "RE")->setText(QStringLiteral("12"));
+    Child<QPushButton>(*editor, "FOK")->click();
   });
   KeyInRule("za", 1, Qt::Key_7);
   EXPECT_EQ(typed, QStringLiteral("7"));
@@ -297,7 +329,7 @@ TEST_F(ImportFormTest, OpenMarkPasteEditAndDelete) {
   EXPECT_EQ(Rule("za", 1), "12");
 
   // Cancelling leaves the cell as it was.
-  WhenModalShown([](QWidget* modal) { qobject_cast<TEditor*>(modal)->FCANCEL->click(); });
+  WhenModalShown([](QWidget* modal) { Child<QPushButton>(*modal, "FCANCEL")->click(); });
   KeyInRule("colbz1", 1, Qt::Key_B);
   EXPECT_EQ(Rule("colbz1", 1), "");
 
@@ -308,19 +340,19 @@ TEST_F(ImportFormTest, OpenMarkPasteEditAndDelete) {
 
   // The in-place editor of a rule column is read-only, the sheet's is not.
   Rules().SetCurrent(Rules().IndexOfField("colbz1"), 1);
-  form->DG->OpenEditor();
-  ASSERT_NE(form->DG->ActiveEditor(), nullptr);
-  EXPECT_TRUE(form->DG->ActiveEditor()->ReadOnly());
-  form->DG->CloseEditor(false);
+  RuleGridWidget()->OpenEditor();
+  ASSERT_NE(RuleGridWidget()->ActiveEditor(), nullptr);
+  EXPECT_TRUE(RuleGridWidget()->ActiveEditor()->ReadOnly());
+  RuleGridWidget()->CloseEditor(false);
   Rules().SetCurrent(Rules().IndexOfField("sheet"), 1);
-  form->DG->OpenEditor();
-  ASSERT_NE(form->DG->ActiveEditor(), nullptr);
-  EXPECT_FALSE(form->DG->ActiveEditor()->ReadOnly());
+  RuleGridWidget()->OpenEditor();
+  ASSERT_NE(RuleGridWidget()->ActiveEditor(), nullptr);
+  EXPECT_FALSE(RuleGridWidget()->ActiveEditor()->ReadOnly());
   // Its list is as wide as the longest sheet name.
-  auto* sheets = qobject_cast<QComboBox*>(form->DG->ActiveEditor()->Widget());
+  auto* sheets = qobject_cast<QComboBox*>(RuleGridWidget()->ActiveEditor()->Widget());
   ASSERT_NE(sheets, nullptr);
   EXPECT_GT(sheets->view()->minimumWidth(), QFontMetrics(sheets->view()->font()).horizontalAdvance(Q("Preisänderung")));
-  form->DG->CloseEditor(false);
+  RuleGridWidget()->CloseEditor(false);
 
   // DEL twice: one row goes, the only one left is emptied once confirmed.
   form->HTMLabel3AnchorClick("DEL");
@@ -339,10 +371,10 @@ TEST_F(ImportFormTest, OpenMarkPasteEditAndDelete) {
 TEST_F(ImportFormTest, CornerMarksTheWholeSheet) {
   Receive(Order());
   OpenThroughDialog(FixtureWorkbook());
-  form->PageControl2->setCurrentWidget(form->TabSheet1);
-  form->PageControl1->setCurrentIndex(1);
+  StepTabs()->setCurrentWidget(Widget("TabSheet1"));
+  SheetTabs()->setCurrentIndex(1);
   TSheetGrid* grid = form->SheetGrid(1);
-  QTest::mouseClick(grid->CornerButton(), Qt::LeftButton);
+  QTest::mouseClick(Child<QAbstractButton>(*grid, "CornerButton"), Qt::LeftButton);
   EXPECT_EQ(form->Marked.Sheet, Ansi("Preisänderung"));
   EXPECT_EQ(form->Marked.FirstRow, "1");
   EXPECT_EQ(form->Marked.LastRow, "3");
@@ -354,8 +386,8 @@ TEST_F(ImportFormTest, OtherExtensionChangesOnlyTheCaption) {
   std::filesystem::copy_file(std::string(WORKBOOK_FIXTURES) + "/sheetjs_content.xlsx", other);
   OpenThroughDialog(other);
   EXPECT_EQ(form->windowTitle().toStdString(), other);
-  EXPECT_EQ(form->PageControl1->count(), 1);
-  EXPECT_EQ(form->PageControl1->tabText(0), Q("Noch leer"));
+  EXPECT_EQ(SheetTabs()->count(), 1);
+  EXPECT_EQ(SheetTabs()->tabText(0), Q("Noch leer"));
   EXPECT_EQ(form->ImportSession().WorkbookFileName, other);
 }
 
@@ -365,9 +397,9 @@ TEST_F(ImportFormTest, AnXlsxOpensLikeAnXls) {
   const std::string xlsx = database_ / "Liste.XLSX";
   std::filesystem::copy_file(std::string(WORKBOOK_FIXTURES) + "/sheetjs_content.xlsx", xlsx);
   OpenThroughDialog(xlsx);
-  ASSERT_EQ(form->PageControl1->count(), 3);
-  EXPECT_EQ(form->PageControl1->tabText(0), Q("Übersicht"));
-  EXPECT_EQ(form->PageControl1->tabText(2), Q("Leer"));
+  ASSERT_EQ(SheetTabs()->count(), 3);
+  EXPECT_EQ(SheetTabs()->tabText(0), Q("Übersicht"));
+  EXPECT_EQ(SheetTabs()->tabText(2), Q("Leer"));
   TSheetGrid* grid = form->SheetGrid(0);
   ASSERT_NE(grid, nullptr);
   EXPECT_EQ(grid->model()->rowCount(), 40);
@@ -379,20 +411,21 @@ TEST_F(ImportFormTest, AnXlsxOpensLikeAnXls) {
 TEST_F(ImportFormTest, FormattedNumbersInPreviewAndTransfer) {
   Receive(Order());
   OpenThroughDialog(std::string(WORKBOOK_FIXTURES) + "/lo97_formatted.xls");
-  EXPECT_EQ(form->cbFormatted->text(), Q("Zahlen wie formatiert"));
-  EXPECT_EQ(form->cbFormatted->parentWidget(), form->TabSheet2);
-  ASSERT_FALSE(form->cbFormatted->isChecked());
+  QCheckBox* formatted = Widget<QCheckBox>("cbFormatted");
+  EXPECT_EQ(formatted->text(), Q("Zahlen wie formatiert"));
+  EXPECT_EQ(formatted->parentWidget(), Widget("TabSheet2"));
+  ASSERT_FALSE(formatted->isChecked());
   ASSERT_NE(form->SheetGrid(0), nullptr);
   EXPECT_EQ(form->SheetGrid(0)->model()->index(0, 0).data().toString(), QStringLiteral("471"));
   EXPECT_EQ(form->SheetGrid(0)->model()->index(1, 0).data().toString(), QStringLiteral("1234,5"));
 
-  form->PageControl2->setCurrentWidget(form->TabSheet2);
-  ASSERT_TRUE(form->cbFormatted->isVisible());
+  StepTabs()->setCurrentWidget(Widget("TabSheet2"));
+  ASSERT_TRUE(formatted->isVisible());
   // On its box: the check box stretches across the tab, its middle is empty.
-  QTest::mouseClick(form->cbFormatted, Qt::LeftButton, {}, QPoint(6, form->cbFormatted->height() / 2));
-  ASSERT_TRUE(form->cbFormatted->isChecked());
+  QTest::mouseClick(formatted, Qt::LeftButton, {}, QPoint(6, formatted->height() / 2));
+  ASSERT_TRUE(formatted->isChecked());
   EXPECT_EQ(ReadUserModeInteger(kFormattedKey, 0, ProgramFolder()), 1);
-  ASSERT_EQ(form->PageControl1->count(), 1);
+  ASSERT_EQ(SheetTabs()->count(), 1);
   ASSERT_NE(form->SheetGrid(0), nullptr);
   EXPECT_EQ(form->SheetGrid(0)->model()->index(0, 0).data().toString(), QStringLiteral("00471"));
   EXPECT_EQ(form->SheetGrid(0)->model()->index(1, 0).data().toString(), QStringLiteral("1.234,50"));
@@ -401,8 +434,8 @@ TEST_F(ImportFormTest, FormattedNumbersInPreviewAndTransfer) {
   SetRule("za", 1, "1");
   SetRule("ze", 1, "2");
   SetRule("colbz1", 1, "A");
-  form->DG->setFocus();
-  QTest::keyClick(form->DG, Qt::Key_F3);
+  RuleGridWidget()->setFocus();
+  QTest::keyClick(RuleGridWidget(), Qt::Key_F3);
   TMemTable map = section.Read();
   EXPECT_EQ(WrittenDescriptions(map), (std::vector<std::string>{"00471", "1.234,50"}));
 }
@@ -428,9 +461,10 @@ int ModalsDuring(const std::function<void()>& action) {
 // "Zahlen lesbar machen" (off at first, beside "Zahlen wie formatiert", kept
 // in the user settings) writes them in the regional form without a question.
 TEST_F(ImportFormTest, NumbersTheHostCannotReadAreAskedAboutOrMadeReadable) {
-  EXPECT_EQ(form->cbNumbers->text(), Q("Zahlen lesbar machen"));
-  EXPECT_EQ(form->cbNumbers->parentWidget(), form->TabSheet2);
-  ASSERT_FALSE(form->cbNumbers->isChecked());
+  QCheckBox* readable = Widget<QCheckBox>("cbNumbers");
+  EXPECT_EQ(readable->text(), Q("Zahlen lesbar machen"));
+  EXPECT_EQ(readable->parentWidget(), Widget("TabSheet2"));
+  ASSERT_FALSE(readable->isChecked());
   Receive(Order());
   const std::string csv = documents_ / "Preise.csv";
   ASSERT_EQ(ReplaceFileContent(csv, "Bezeichnung;Preis\r\nSchraube;12.50\r\nMutter;1,234.50\r\n"), 0);
@@ -445,23 +479,23 @@ TEST_F(ImportFormTest, NumbersTheHostCannotReadAreAskedAboutOrMadeReadable) {
   WhenModalShown([&asked](QWidget* modal) {
     auto* box = qobject_cast<TFSB_BOX*>(modal);
     ASSERT_NE(box, nullptr);
-    asked = box->TextLabel->HTMLText();
-    QTest::mouseClick(box->FB_ICANCEL, Qt::LeftButton);
+    asked = Child<TSBHTM>(*box, "TextLabel")->HTMLText();
+    QTest::mouseClick(Child<QPushButton>(*box, "FB_ICANCEL"), Qt::LeftButton);
   });
-  form->DG->setFocus();
-  QTest::keyClick(form->DG, Qt::Key_F3);
+  RuleGridWidget()->setFocus();
+  QTest::keyClick(RuleGridWidget(), Qt::Key_F3);
   EXPECT_EQ(asked, Ansi("2 Positionen haben Werte, die keine Zahlen sind. Trotzdem übernehmen?"));
   TMemTable untouched = section.Read();
   EXPECT_EQ(MapValue(untouched, "ACTION", "ValueB"), "(absent)");
   EXPECT_TRUE(form->isVisible());
 
-  form->PageControl2->setCurrentWidget(form->TabSheet2);
-  ASSERT_TRUE(form->cbNumbers->isVisible());
-  QTest::mouseClick(form->cbNumbers, Qt::LeftButton, {}, QPoint(6, form->cbNumbers->height() / 2));
-  ASSERT_TRUE(form->cbNumbers->isChecked());
+  StepTabs()->setCurrentWidget(Widget("TabSheet2"));
+  ASSERT_TRUE(readable->isVisible());
+  QTest::mouseClick(readable, Qt::LeftButton, {}, QPoint(6, readable->height() / 2));
+  ASSERT_TRUE(readable->isChecked());
   EXPECT_EQ(ReadUserModeInteger(kReadableNumbersKey, 0, ProgramFolder()), 1);
-  form->DG->setFocus();
-  EXPECT_EQ(ModalsDuring([this] { QTest::keyClick(form->DG, Qt::Key_F3); }), 0);
+  RuleGridWidget()->setFocus();
+  EXPECT_EQ(ModalsDuring([this] { QTest::keyClick(RuleGridWidget(), Qt::Key_F3); }), 0);
   TMemTable map = section.Read();
   EXPECT_EQ(WrittenDescriptions(map, "Einzelbetrag"), (std::vector<std::string>{"12,50", "1234,50"}));
 }
@@ -470,8 +504,8 @@ TEST_F(ImportFormTest, NumbersTheHostCannotReadAreAskedAboutOrMadeReadable) {
 TEST_F(ImportFormTest, FormattedOffRestoresThePlainTexts) {
   Receive(Order());
   OpenThroughDialog(std::string(WORKBOOK_FIXTURES) + "/lo97_formatted.xls");
-  form->cbFormatted->setChecked(true);
-  form->cbFormatted->setChecked(false);
+  Widget<QCheckBox>("cbFormatted")->setChecked(true);
+  Widget<QCheckBox>("cbFormatted")->setChecked(false);
   EXPECT_EQ(ReadUserModeInteger(kFormattedKey, 1, ProgramFolder()), 0);
   ASSERT_NE(form->SheetGrid(0), nullptr);
   EXPECT_EQ(form->SheetGrid(0)->model()->index(0, 0).data().toString(), QStringLiteral("471"));
@@ -481,7 +515,7 @@ TEST_F(ImportFormTest, F3WithoutLinesKeepsTheFormAndTheOrder) {
   Receive(Order());
   std::string shown;
   WhenModalShown([&shown](QWidget* modal) {
-    shown = FromQString(static_cast<TFSB_BOX*>(modal)->TextLabel->text());
+    shown = FromQString(Child<TSBHTM>(*modal, "TextLabel")->text());
     modal->close();
   });
   QTest::keyClick(form.get(), Qt::Key_F3);
@@ -502,8 +536,8 @@ TEST_F(ImportFormTest, F3TransfersSavesAndCloses) {
   SetRule("ze", 1, "3");
   SetRule("colbz1", 1, "B");
   SetRule("colpos", 1, "A");
-  form->DG->setFocus();
-  QTest::keyClick(form->DG, Qt::Key_F3);
+  RuleGridWidget()->setFocus();
+  QTest::keyClick(RuleGridWidget(), Qt::Key_F3);
   EXPECT_FALSE(form->isVisible());
   TMemTable map = section.Read();
   EXPECT_EQ(MapValue(map, "ACTION", "ValueB"), "WRITE");
@@ -530,7 +564,7 @@ TEST_F(ImportFormTest, ASlowTransferShowsItsProgress) {
     QProgressBar* bar_;
   };
   Receive(Order());
-  auto articles = std::make_unique<TSlowArticles>(form->Progress);
+  auto articles = std::make_unique<TSlowArticles>(Widget<QProgressBar>("Progress"));
   TSlowArticles& slow = *articles;
   form->ImportSession().SetArticles(std::move(articles));
   OpenThroughDialog(FixtureWorkbook());
@@ -539,15 +573,15 @@ TEST_F(ImportFormTest, ASlowTransferShowsItsProgress) {
   SetRule("ze", 1, "40");
   SetRule("colbz1", 1, "(Teil)");
   sp::testing::TPaintCounter paints;
-  form->Progress->installEventFilter(&paints);
-  EXPECT_FALSE(form->Progress->isVisible());
+  Widget<QProgressBar>("Progress")->installEventFilter(&paints);
+  EXPECT_FALSE(Widget<QProgressBar>("Progress")->isVisible());
   QTest::keyClick(form.get(), Qt::Key_F3);
-  form->Progress->removeEventFilter(&paints);
+  Widget<QProgressBar>("Progress")->removeEventFilter(&paints);
   ASSERT_FALSE(slow.shownValues.empty());
   EXPECT_TRUE(std::is_sorted(slow.shownValues.begin(), slow.shownValues.end()));
   EXPECT_GT(slow.shownValues.back(), slow.shownValues.front());
   EXPECT_GT(paints.paints, 0);
-  EXPECT_FALSE(form->Progress->isVisible());
+  EXPECT_FALSE(Widget<QProgressBar>("Progress")->isVisible());
   EXPECT_FALSE(form->isVisible());
   TMemTable map = section.Read();
   TMemoryStream data(MapValue(map, "DATA", "ValueA"));
@@ -586,18 +620,18 @@ TEST_F(ImportFormTest, F5ShowsTheResultAndWritesNothing) {
   const std::vector<std::string> linesBefore = GridCells(orderLines);
   const std::string mapBefore = section.Bytes();
 
-  form->DG->setFocus();
-  QTest::keyClick(form->DG, Qt::Key_F5);
-  ASSERT_EQ(form->PageControl2->count(), 3);
-  EXPECT_EQ(form->PageControl2->tabText(2), Q("Ergebnis"));
-  EXPECT_EQ(form->PageControl2->currentWidget(), form->TabSheet3);
-  EXPECT_EQ(form->TabSheet3->objectName(), QStringLiteral("TabSheet3"));
+  RuleGridWidget()->setFocus();
+  QTest::keyClick(RuleGridWidget(), Qt::Key_F5);
+  ASSERT_EQ(StepTabs()->count(), 3);
+  EXPECT_EQ(StepTabs()->tabText(2), Q("Ergebnis"));
+  EXPECT_EQ(StepTabs()->currentWidget(), ResultPage());
+  EXPECT_EQ(ResultPage()->objectName(), QStringLiteral("TabSheet3"));
   const std::vector<std::string> lines = {
       "||Nr. Pos|||Text||||19,00||",
       "*|4711|Nr. 1|||\xC4pfel|||2,5|19,00||",
       "||Nr. 2|||\xD6l\tund Essig||||19,00||",
   };
-  EXPECT_EQ(TableRows(*form->TabSheet3->Lines->model()), lines);
+  EXPECT_EQ(TableRows(*Result().Lines->model()), lines);
   const std::vector<std::string> report = {
       "1|Preis\xE4nderung|1|\xFC" "bernommen als Zeile 1|Artikel nicht gefunden",
       "1|Preis\xE4nderung|2|\xFC" "bernommen als Zeile 2|Artikel gefunden \xFC" "ber Bezeichnung",
@@ -605,8 +639,8 @@ TEST_F(ImportFormTest, F5ShowsTheResultAndWritesNothing) {
       "1|Preis\xE4nderung|4|ignoriert: keine Bezeichnung1 (au\xDF" "erhalb der Tabelle)|",
       "2|||Tabelle \xAB" "Fehlt\xBB gibt es nicht|",
   };
-  EXPECT_EQ(TableRows(*form->TabSheet3->Report->model()), report);
-  EXPECT_EQ(FromQString(form->TabSheet3->Summary->text()),
+  EXPECT_EQ(TableRows(*Result().Report->model()), report);
+  EXPECT_EQ(FromQString(Result().Summary->text()),
             "Regel 2: Tabelle \xAB" "Fehlt\xBB gibt es nicht\n"
             "Zeilen: 3, Artikel gefunden: 1, nicht gefunden: 2, Quellzeilen ignoriert: 0");
 
@@ -617,9 +651,9 @@ TEST_F(ImportFormTest, F5ShowsTheResultAndWritesNothing) {
 
   // "Prüfen" again after a change shows the new result on the same tab.
   SetRule("ze", 1, "2");
-  QTest::mouseClick(form->fcheck, Qt::LeftButton);
-  EXPECT_EQ(form->PageControl2->count(), 3);
-  EXPECT_EQ(form->TabSheet3->Lines->model()->rowCount(), 2);
+  QTest::mouseClick(Widget<QPushButton>("fcheck"), Qt::LeftButton);
+  EXPECT_EQ(StepTabs()->count(), 3);
+  EXPECT_EQ(Result().Lines->model()->rowCount(), 2);
 }
 
 // A line whose article was not found is given its article in the search of
@@ -639,40 +673,40 @@ TEST_F(ImportFormTest, ALineNotFoundIsGivenItsArticle) {
   SetRule("ze", 1, "3");
   SetRule("colbz1", 1, "B");
   QTest::keyClick(form.get(), Qt::Key_F5);
-  TResultPage& page = *form->TabSheet3;
-  EXPECT_FALSE(page.PairLine->isEnabled());
-  page.Lines->selectRow(2);  // "Öl\tund Essig", not found
-  ASSERT_TRUE(page.PairLine->isEnabled());
+  const TResultParts parts(*ResultPage());
+  EXPECT_FALSE(parts.PairLine->isEnabled());
+  parts.Lines->selectRow(2);  // "Öl\tund Essig", not found
+  ASSERT_TRUE(parts.PairLine->isEnabled());
 
   int listed = -1, matching = -1;
   WhenModalShown([&](QWidget* modal) {
     auto* picker = dynamic_cast<TArticlePicker*>(modal);
     ASSERT_NE(picker, nullptr);
-    listed = picker->Articles->model()->rowCount();
-    picker->Query->setText(Q("speiseÖL 1"));
-    matching = picker->Articles->model()->rowCount();
-    QTest::mouseClick(picker->Pick, Qt::LeftButton);
+    listed = Child<QTableView>(*picker, "PickerArticles")->model()->rowCount();
+    Child<QLineEdit>(*picker, "PickerQuery")->setText(Q("speiseÖL 1"));
+    matching = Child<QTableView>(*picker, "PickerArticles")->model()->rowCount();
+    QTest::mouseClick(Child<QPushButton>(*picker, "PickerPick"), Qt::LeftButton);
   });
-  QTest::mouseClick(page.PairLine, Qt::LeftButton);
+  QTest::mouseClick(parts.PairLine, Qt::LeftButton);
   EXPECT_EQ(listed, static_cast<int>(kShownArticles));
   EXPECT_EQ(matching, 1);
-  EXPECT_EQ(TableRows(*page.Lines->model())[2], "*|4712||||\xD6l\tund Essig|||3,5|19,00||");
-  EXPECT_EQ(TableRows(*page.Report->model())[2],
+  EXPECT_EQ(TableRows(*parts.Lines->model())[2], "*|4712||||\xD6l\tund Essig|||3,5|19,00||");
+  EXPECT_EQ(TableRows(*parts.Report->model())[2],
             "1|Preis\xE4nderung|3|\xFC" "bernommen als Zeile 3|Artikel gefunden \xFC" "ber Zuordnung");
 
   // Removed again, the line is not found; paired once more, "Übernehmen"
   // writes its ID.
-  page.Lines->selectRow(2);
-  QTest::mouseClick(page.UnpairLine, Qt::LeftButton);
-  EXPECT_EQ(TableRows(*page.Lines->model())[2].substr(0, 2), "||");
-  page.Lines->selectRow(2);
+  parts.Lines->selectRow(2);
+  QTest::mouseClick(parts.UnpairLine, Qt::LeftButton);
+  EXPECT_EQ(TableRows(*parts.Lines->model())[2].substr(0, 2), "||");
+  parts.Lines->selectRow(2);
   WhenModalShown([](QWidget* modal) {
     auto* picker = dynamic_cast<TArticlePicker*>(modal);
     ASSERT_NE(picker, nullptr);
-    picker->Query->setText(QStringLiteral("OEL-1"));
-    QTest::keyClick(picker->Query, Qt::Key_Return);
+    Child<QLineEdit>(*picker, "PickerQuery")->setText(QStringLiteral("OEL-1"));
+    QTest::keyClick(Child<QLineEdit>(*picker, "PickerQuery"), Qt::Key_Return);
   });
-  QTest::mouseClick(page.PairLine, Qt::LeftButton);
+  QTest::mouseClick(parts.PairLine, Qt::LeftButton);
   QTest::keyClick(form.get(), Qt::Key_F3);
   TMemTable map = section.Read();
   EXPECT_EQ(WrittenDescriptions(map, "ID_Artikel"), (std::vector<std::string>{"", "", "4712"}));
@@ -704,30 +738,31 @@ TEST_F(ImportFormTest, TheResultTabShowsItsTablesWhole) {
   SetRule("colstock", 2, "Menge");
   SetRule("colbz1", 2, "B");
   QTest::keyClick(form.get(), Qt::Key_F5);
-  TResultPage& page = *form->TabSheet3;
-  ASSERT_EQ(form->PageControl2->currentWidget(), &page);
+  TResultPage& page = *ResultPage();
+  const TResultParts parts(page);
+  ASSERT_EQ(StepTabs()->currentWidget(), &page);
 
   QStringList lineTitles, reportTitles;
-  for (int c = 0; c < page.Lines->model()->columnCount(); ++c)
-    lineTitles << page.Lines->model()->headerData(c, Qt::Horizontal).toString();
-  for (int c = 0; c < page.Report->model()->columnCount(); ++c)
-    reportTitles << page.Report->model()->headerData(c, Qt::Horizontal).toString();
+  for (int c = 0; c < parts.Lines->model()->columnCount(); ++c)
+    lineTitles << parts.Lines->model()->headerData(c, Qt::Horizontal).toString();
+  for (int c = 0; c < parts.Report->model()->columnCount(); ++c)
+    reportTitles << parts.Report->model()->headerData(c, Qt::Horizontal).toString();
   EXPECT_EQ(lineTitles, (QStringList{Q("Gefunden"), Q("Artikel"), Q("Pos."), Q("Stück"), Q("Einheit"),
                                      Q("Bezeichnung1"), Q("Bezeichnung2"), Q("Artikelnummer"), Q("Preis"),
                                      Q("Steuer"), Q("Rabatt"), Q("Langtext")}));
   EXPECT_EQ(reportTitles, (QStringList{Q("Regel"), Q("Tabelle"), Q("Zeile"), Q("Ergebnis"), Q("Artikel")}));
-  const std::string summary = FromQString(page.Summary->text());
+  const std::string summary = FromQString(parts.Summary->text());
   EXPECT_EQ(summary.rfind(Ansi("Regel 2: Spalte «Menge» gibt es nicht"), 0), 0u) << summary;
-  EXPECT_TRUE(page.Summary->wordWrap());
+  EXPECT_TRUE(parts.Summary->wordWrap());
 
   const auto fill = [](QTableView* view, int row) { return view->model()->index(row, 2).data(Qt::BackgroundRole); };
   const QColor problem(static_cast<QRgb>(*RowMarkFill(TRowMark::Problem)));
-  EXPECT_EQ(fill(page.Lines, 0).value<QBrush>().color(), problem);  // "Text": no article
-  EXPECT_FALSE(fill(page.Lines, 1).isValid());                      // "Äpfel"
-  EXPECT_EQ(fill(page.Report, page.Report->model()->rowCount() - 1).value<QBrush>().color(), problem);
+  EXPECT_EQ(fill(parts.Lines, 0).value<QBrush>().color(), problem);  // "Text": no article
+  EXPECT_FALSE(fill(parts.Lines, 1).isValid());                      // "Äpfel"
+  EXPECT_EQ(fill(parts.Report, parts.Report->model()->rowCount() - 1).value<QBrush>().color(), problem);
   // Numbers stand right, texts left.
-  const auto alignment = [&page](int column) {
-    return page.Lines->model()->index(1, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+  const auto alignment = [&parts](int column) {
+    return parts.Lines->model()->index(1, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
   };
   EXPECT_TRUE(alignment(lineTitles.indexOf(Q("Stück"))) & Qt::AlignRight);
   EXPECT_TRUE(alignment(lineTitles.indexOf(Q("Preis"))) & Qt::AlignRight);
@@ -736,31 +771,31 @@ TEST_F(ImportFormTest, TheResultTabShowsItsTablesWhole) {
   for (const QSize size : {QSize(789, 355), QSize(1280, 800)}) {
     form->resize(size);
     QApplication::processEvents();
-    EXPECT_GT(page.Lines->height(), page.Report->height() * 3 / 2) << size.width();
-    EXPECT_EQ(page.Lines->width(), page.Report->width()) << size.width();
-    EXPECT_LE(page.Report->horizontalHeader()->length(), page.Report->viewport()->width()) << size.width();
-    for (QWidget* part : std::initializer_list<QWidget*>{page.Summary, page.PairLine, page.UnpairLine,
-                                                         page.SaveReport, page.Lines, page.Report}) {
+    EXPECT_GT(parts.Lines->height(), parts.Report->height() * 3 / 2) << size.width();
+    EXPECT_EQ(parts.Lines->width(), parts.Report->width()) << size.width();
+    EXPECT_LE(parts.Report->horizontalHeader()->length(), parts.Report->viewport()->width()) << size.width();
+    for (QWidget* part : std::initializer_list<QWidget*>{parts.Summary, parts.PairLine, parts.UnpairLine,
+                                                         parts.SaveReport, parts.Lines, parts.Report}) {
       EXPECT_TRUE(page.rect().contains(QRect(part->mapTo(&page, QPoint()), part->size())))
           << size.width() << " " << part->objectName().toStdString();
     }
-    EXPECT_GE(page.Summary->height(), page.Summary->heightForWidth(page.Summary->width())) << size.width();
+    EXPECT_GE(parts.Summary->height(), parts.Summary->heightForWidth(parts.Summary->width())) << size.width();
     // Every title whole; the last column takes what is left.
-    for (int c = 0; c + 1 < page.Lines->model()->columnCount(); ++c)
-      EXPECT_GE(page.Lines->columnWidth(c), page.Lines->horizontalHeader()->sectionSizeHint(c)) << c;
+    for (int c = 0; c + 1 < parts.Lines->model()->columnCount(); ++c)
+      EXPECT_GE(parts.Lines->columnWidth(c), parts.Lines->horizontalHeader()->sectionSizeHint(c)) << c;
   }
 
   const int description2 = 6, position = 2;
-  const QModelIndex cut = page.Lines->model()->index(1, description2);
-  page.Lines->scrollTo(cut);
-  EXPECT_LT(page.Lines->columnWidth(description2), page.Lines->fontMetrics().horizontalAdvance(Q(longText.c_str())));
+  const QModelIndex cut = parts.Lines->model()->index(1, description2);
+  parts.Lines->scrollTo(cut);
+  EXPECT_LT(parts.Lines->columnWidth(description2), parts.Lines->fontMetrics().horizontalAdvance(Q(longText.c_str())));
   EXPECT_TRUE(cut.data().toString().startsWith(Q(longText.c_str())));
-  EXPECT_EQ(CellToolTip(*page.Lines, cut), cut.data().toString());
-  const QModelIndex whole = page.Lines->model()->index(1, position);
-  page.Lines->scrollTo(whole);
-  EXPECT_EQ(CellToolTip(*page.Lines, whole), QString());
-  const QModelIndex reason = page.Report->model()->index(0, 3);
-  EXPECT_EQ(CellToolTip(*page.Report, reason), QString());
+  EXPECT_EQ(CellToolTip(*parts.Lines, cut), cut.data().toString());
+  const QModelIndex whole = parts.Lines->model()->index(1, position);
+  parts.Lines->scrollTo(whole);
+  EXPECT_EQ(CellToolTip(*parts.Lines, whole), QString());
+  const QModelIndex reason = parts.Report->model()->index(0, 3);
+  EXPECT_EQ(CellToolTip(*parts.Report, reason), QString());
 }
 
 // "Bericht speichern" on the tab "Ergebnis": a German save dialog; a name
@@ -773,17 +808,17 @@ TEST_F(ImportFormTest, TheReportIsSavedAsCsvOrXlsx) {
   SetRule("za", 1, "1");
   SetRule("ze", 1, "3");
   SetRule("colbz1", 1, "B");
-  TResultPage& page = *form->TabSheet3;
-  EXPECT_FALSE(page.SaveReport->isEnabled());
+  const TResultParts parts(*ResultPage());
+  EXPECT_FALSE(parts.SaveReport->isEnabled());
   QTest::keyClick(form.get(), Qt::Key_F5);
-  ASSERT_TRUE(page.SaveReport->isEnabled());
-  EXPECT_EQ(page.SaveReport->text(), Q("Bericht speichern"));
+  ASSERT_TRUE(parts.SaveReport->isEnabled());
+  EXPECT_EQ(parts.SaveReport->text(), Q("Bericht speichern"));
   const auto fill = [](QTableView* view, int row) {
     return view->model()->index(row, 1).data(Qt::BackgroundRole).value<QBrush>().color();
   };
-  EXPECT_EQ(fill(page.Report, 0), QColor(0xFF, 0xC7, 0xCE));  // "Artikel nicht gefunden"
-  EXPECT_FALSE(page.Report->model()->index(1, 1).data(Qt::BackgroundRole).isValid());
-  EXPECT_EQ(fill(page.Lines, 2), QColor(0xFF, 0xC7, 0xCE));
+  EXPECT_EQ(fill(parts.Report, 0), QColor(0xFF, 0xC7, 0xCE));  // "Artikel nicht gefunden"
+  EXPECT_FALSE(parts.Report->model()->index(1, 1).data(Qt::BackgroundRole).isValid());
+  EXPECT_EQ(fill(parts.Lines, 2), QColor(0xFF, 0xC7, 0xCE));
 
   const struct {
     int type;  // 0 CSV, 1 .xlsx
@@ -803,7 +838,7 @@ TEST_F(ImportFormTest, TheReportIsSavedAsCsvOrXlsx) {
       name->setText(QString::fromStdString(documents_ / c.typed));
       QMetaObject::invokeMethod(dialog, "accept");
     });
-    QTest::mouseClick(page.SaveReport, Qt::LeftButton);
+    QTest::mouseClick(parts.SaveReport, Qt::LeftButton);
     EXPECT_EQ(title, Q("Bericht speichern"));
     EXPECT_EQ(accept, Q("Speichern"));
     EXPECT_TRUE(FileExistsSafe(documents_ / c.saved)) << c.saved;
@@ -827,28 +862,28 @@ TEST_F(ImportFormTest, F5WithoutWorkbookOrWithARefusedTransfer) {
   SetRule("sheet", 1, "Tabelle1");
   SetRule("colbz1", 1, "B");
   QTest::keyClick(form.get(), Qt::Key_F5);
-  EXPECT_EQ(form->PageControl2->currentWidget(), form->TabSheet3);
-  EXPECT_EQ(form->TabSheet3->Lines->model()->rowCount(), 0);
+  EXPECT_EQ(StepTabs()->currentWidget(), ResultPage());
+  EXPECT_EQ(Result().Lines->model()->rowCount(), 0);
   const std::vector<std::string> report = {"1|||Tabelle \xABTabelle1\xBB gibt es nicht|",
                                            "1|||keine Zeile ab und keine Zeile bis|"};
-  EXPECT_EQ(TableRows(*form->TabSheet3->Report->model()), report);
+  EXPECT_EQ(TableRows(*Result().Report->model()), report);
 
   OpenThroughDialog(FixtureWorkbook(), true);
   SetRule("sheet", 1, Ansi("Übersicht"));
   SetRule("za", 1, "1");
   SetRule("ze", 1, "2000000000");
   SetRule("colbz1", 1, "(Fix)");
-  EXPECT_EQ(form->TabSheet3->Report->model()->rowCount(), 0);  // a new workbook empties the result
-  form->PageControl2->setCurrentWidget(form->TabSheet2);
+  EXPECT_EQ(Result().Report->model()->rowCount(), 0);  // a new workbook empties the result
+  StepTabs()->setCurrentWidget(Widget("TabSheet2"));
   std::string shown;
   WhenModalShown([&shown](QWidget* modal) {
-    shown = FromQString(static_cast<TFSB_BOX*>(modal)->TextLabel->text());
+    shown = FromQString(Child<TSBHTM>(*modal, "TextLabel")->text());
     modal->close();
   });
   QTest::keyClick(form.get(), Qt::Key_F5);
   EXPECT_NE(shown.find("Auftragsdaten sind zu umfangreich"), std::string::npos);
-  EXPECT_EQ(form->PageControl2->currentWidget(), form->TabSheet2);
-  EXPECT_EQ(form->TabSheet3->Report->model()->rowCount(), 0);
+  EXPECT_EQ(StepTabs()->currentWidget(), Widget("TabSheet2"));
+  EXPECT_EQ(Result().Report->model()->rowCount(), 0);
 }
 
 // As a person double-clicks: Qt's test double-click alone lacks the first
@@ -878,7 +913,7 @@ TEST_F(ImportFormTest, DoubleClickOnAReportRowShowsItsSourceCell) {
   SetRule("sheet", 3, "Fehlt");
   SetRule("za", 3, "1");
   QTest::keyClick(form.get(), Qt::Key_F5);
-  QTableView* report = form->TabSheet3->Report;
+  QTableView* report = Result().Report;
   // Rows: rule 1 rows 1, 2, 3; rule 2 rows 38, 39, 40, 41-60; rule 3's finding.
   ASSERT_EQ(report->model()->rowCount(), 8);
   const struct {
@@ -886,20 +921,20 @@ TEST_F(ImportFormTest, DoubleClickOnAReportRowShowsItsSourceCell) {
     int sheet, row, column;
   } cases[] = {{1, 1, 1, 1}, {5, 0, 39, 0}, {6, 0, 39, 0}};
   for (const auto& c : cases) {
-    form->PageControl2->setCurrentWidget(form->TabSheet3);
-    form->PageControl1->setCurrentIndex(2);
+    StepTabs()->setCurrentWidget(ResultPage());
+    SheetTabs()->setCurrentIndex(2);
     const QModelIndex cell = report->model()->index(c.reportRow, 3);
     report->scrollTo(cell);
     DoubleClick(*report, cell);
-    EXPECT_EQ(form->PageControl2->currentWidget(), form->TabSheet1) << c.reportRow;
-    EXPECT_EQ(form->PageControl1->currentIndex(), c.sheet) << c.reportRow;
+    EXPECT_EQ(StepTabs()->currentWidget(), Widget("TabSheet1")) << c.reportRow;
+    EXPECT_EQ(SheetTabs()->currentIndex(), c.sheet) << c.reportRow;
     const QModelIndex current = form->SheetGrid(c.sheet)->currentIndex();
     EXPECT_EQ(std::pair(current.row(), current.column()), std::pair(c.row, c.column)) << c.reportRow;
   }
-  form->PageControl2->setCurrentWidget(form->TabSheet3);
+  StepTabs()->setCurrentWidget(ResultPage());
   const QModelIndex finding = report->model()->index(7, 3);
   DoubleClick(*report, finding);
-  EXPECT_EQ(form->PageControl2->currentWidget(), form->TabSheet3);
+  EXPECT_EQ(StepTabs()->currentWidget(), ResultPage());
 }
 
 // The preview tints the cells each rule reads and strips its rows' numbers,
@@ -911,7 +946,7 @@ TEST_F(ImportFormTest, RuleRangesAreTintedInThePreview) {
   TSheetGrid* grid = form->SheetGrid(0);
   ASSERT_NE(grid, nullptr);
   EXPECT_FALSE(grid->CellTint(2, 1));
-  EXPECT_TRUE(form->RuleLegend->isHidden());
+  EXPECT_TRUE(Widget<QLabel>("RuleLegend")->isHidden());
 
   SetRule("sheet", 1, Ansi("Übersicht"));
   SetRule("za", 1, "3");
@@ -939,10 +974,10 @@ TEST_F(ImportFormTest, RuleRangesAreTintedInThePreview) {
   EXPECT_FALSE(grid->RowTint(1));
   EXPECT_EQ(grid->model()->index(2, 1).data(Qt::BackgroundRole).value<QColor>(), RuleTint(0));
   EXPECT_FALSE(form->SheetGrid(1)->CellTint(1, 1));
-  EXPECT_FALSE(form->RuleLegend->isHidden());
-  EXPECT_TRUE(form->RuleLegend->text().contains(QStringLiteral("Regel 1")));
-  EXPECT_TRUE(form->RuleLegend->text().contains(QStringLiteral("Regel 2")));
-  EXPECT_TRUE(form->RuleLegend->text().contains(RuleTint(1).name()));
+  EXPECT_FALSE(Widget<QLabel>("RuleLegend")->isHidden());
+  EXPECT_TRUE(Widget<QLabel>("RuleLegend")->text().contains(QStringLiteral("Regel 1")));
+  EXPECT_TRUE(Widget<QLabel>("RuleLegend")->text().contains(QStringLiteral("Regel 2")));
+  EXPECT_TRUE(Widget<QLabel>("RuleLegend")->text().contains(RuleTint(1).name()));
 
   // A changed source column moves the tint; a deleted rule takes its colour along.
   SetRule("colbz1", 1, "D");
@@ -952,12 +987,12 @@ TEST_F(ImportFormTest, RuleRangesAreTintedInThePreview) {
   form->HTMLabel3AnchorClick("DEL");
   EXPECT_FALSE(grid->CellTint(2, 3));
   EXPECT_EQ(grid->CellTint(4, 2), RuleTint(0));  // the former second rule is now the first
-  EXPECT_FALSE(form->RuleLegend->text().contains(QStringLiteral("Regel 2")));
+  EXPECT_FALSE(Widget<QLabel>("RuleLegend")->text().contains(QStringLiteral("Regel 2")));
 
   // A workbook opened again starts with the rules stored for it: none here.
   OpenThroughDialog(FixtureWorkbook(), true);
   EXPECT_FALSE(form->SheetGrid(0)->CellTint(4, 2));
-  EXPECT_TRUE(form->RuleLegend->isHidden());
+  EXPECT_TRUE(Widget<QLabel>("RuleLegend")->isHidden());
 }
 
 // A workbook with nothing stored for it opens with the rules proposed from
@@ -980,11 +1015,11 @@ TEST_F(ImportFormTest, AWorkbookWithNothingStoredOpensWithTheProposal) {
   EXPECT_EQ(grid->CellTint(5, 4), RuleTint(0));  // E6, the first article's description
   EXPECT_FALSE(grid->CellTint(4, 4));            // its header
   EXPECT_EQ(grid->RowTint(5), RuleTint(0));
-  EXPECT_FALSE(form->RuleLegend->isHidden());
+  EXPECT_FALSE(Widget<QLabel>("RuleLegend")->isHidden());
 
   const std::string notice = RulesNotice(session.WorkbookRules());
   ASSERT_FALSE(notice.empty());
-  const std::string label = form->HTMLabel3->HTMLText();
+  const std::string label = Widget<TSBHTM>("HTMLabel3")->HTMLText();
   EXPECT_EQ(label.rfind(Ansi("Fügen Sie beliebig viele Bedingungen ein."), 0), 0u);
   EXPECT_NE(label.find("<BR><B>" + FromQString(ToQString(notice).toHtmlEscaped()) + "</B>"), std::string::npos)
       << label;
@@ -993,14 +1028,14 @@ TEST_F(ImportFormTest, AWorkbookWithNothingStoredOpensWithTheProposal) {
   // Another workbook without a table: no proposal, and no notice.
   OpenThroughDialog(std::string(WORKBOOK_FIXTURES) + "/lo97_formatted.xls");
   EXPECT_EQ(Rule("sheet", 1), "");
-  EXPECT_EQ(form->HTMLabel3->HTMLText().find("<BR><B>"), std::string::npos);
+  EXPECT_EQ(Widget<TSBHTM>("HTMLabel3")->HTMLText().find("<BR><B>"), std::string::npos);
 }
 
 // "Vorschlagen" (F6) asks before it replaces rules: yes replaces them, no
 // keeps them; an empty grid is filled without asking.
 TEST_F(ImportFormTest, ProposeAsksBeforeReplacingRules) {
-  EXPECT_EQ(form->fpropose->text(), Q("&Vorschlagen"));
-  EXPECT_TRUE(form->fpropose->toolTip().contains(QStringLiteral("F6")));
+  EXPECT_EQ(Widget<QPushButton>("fpropose")->text(), Q("&Vorschlagen"));
+  EXPECT_TRUE(Widget<QPushButton>("fpropose")->toolTip().contains(QStringLiteral("F6")));
   Receive(Order());
   OpenThroughDialog(OfferWorkbook());
   const std::vector<TImportRule> proposed = ProposeRules(form->ImportSession().Workbook().Texts());
@@ -1016,11 +1051,12 @@ TEST_F(ImportFormTest, ProposeAsksBeforeReplacingRules) {
     form->ShowRulesNotice({});
     std::string asked;
     AnswerNextQuestion(answer.yes, &asked);
-    QTest::mouseClick(form->fpropose, Qt::LeftButton);
+    QTest::mouseClick(Widget<QPushButton>("fpropose"), Qt::LeftButton);
     EXPECT_EQ(asked, Ansi("Die vorhandenen Regeln durch einen Vorschlag aus den Spaltenköpfen ersetzen?"));
     EXPECT_EQ(Rule("colbz1", 1), answer.replaced ? "E" : "F") << answer.yes;
     EXPECT_EQ(grid->CellTint(5, 4) == RuleTint(0), answer.replaced) << answer.yes;
-    EXPECT_EQ(form->HTMLabel3->HTMLText().find("<BR><B>") != std::string::npos, answer.replaced) << answer.yes;
+    EXPECT_EQ(Widget<TSBHTM>("HTMLabel3")->HTMLText().find("<BR><B>") != std::string::npos, answer.replaced)
+        << answer.yes;
   }
   EXPECT_EQ(RulesFromGrid(Rules()), proposed);
 
@@ -1049,10 +1085,10 @@ TEST_F(ImportFormTest, ProposeWithoutATableSaysSo) {
     if (c.workbook) OpenThroughDialog(std::string(WORKBOOK_FIXTURES) + "/" + c.workbook, true);
     std::string shown;
     WhenModalShown([&shown](QWidget* modal) {
-      shown = FromQString(static_cast<TFSB_BOX*>(modal)->TextLabel->text());
+      shown = FromQString(Child<TSBHTM>(*modal, "TextLabel")->text());
       modal->close();
     });
-    QTest::mouseClick(form->fpropose, Qt::LeftButton);
+    QTest::mouseClick(Widget<QPushButton>("fpropose"), Qt::LeftButton);
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(Rule("colbz1", 1), c.description1);
     EXPECT_EQ(Rules().RowCount(), 2);
@@ -1076,15 +1112,15 @@ TEST_F(ImportFormTest, RefusedStoredRulesAskForTheProposal) {
     WhenModalShown([&asked, yes](QWidget* modal) {
       auto* box = qobject_cast<TFSB_BOX*>(modal);
       ASSERT_NE(box, nullptr);
-      asked = box->TextLabel->HTMLText();
-      QTest::mouseClick(yes ? box->FB_IOK : box->FB_ICANCEL, Qt::LeftButton);
+      asked = Child<TSBHTM>(*box, "TextLabel")->HTMLText();
+      QTest::mouseClick(Child<QPushButton>(*box, yes ? "FB_IOK" : "FB_ICANCEL"), Qt::LeftButton);
     });
     form->OpenWorkbook();
     const std::string question = Ansi(" Regeln aus den Spaltenköpfen vorschlagen?");
     ASSERT_GT(asked.size(), question.size());
     EXPECT_EQ(asked.substr(asked.size() - question.size()), question);
     const std::string refusal = asked.substr(0, asked.size() - question.size());
-    const std::string label = form->HTMLabel3->HTMLText();
+    const std::string label = Widget<TSBHTM>("HTMLabel3")->HTMLText();
     if (yes) {
       EXPECT_EQ(session.WorkbookRules().Source, TRulesSource::Proposed);
       EXPECT_EQ(RulesFromGrid(Rules()), ProposeRules(session.Workbook().Texts()));
@@ -1105,19 +1141,19 @@ TEST_F(ImportFormTest, TheStartingTabFollowsWhereTheRulesCameFrom) {
   OpenThroughDialog(workbook);
   TImportSession& session = form->ImportSession();
   ASSERT_EQ(session.WorkbookRules().Source, TRulesSource::Proposed);
-  EXPECT_EQ(form->PageControl2->currentWidget(), form->TabSheet1);
-  EXPECT_FALSE(form->SheetHint->isHidden());
+  EXPECT_EQ(StepTabs()->currentWidget(), Widget("TabSheet1"));
+  EXPECT_FALSE(Widget<QLabel>("SheetHint")->isHidden());
   TRulesStore store(StoreFileName(ExcludeBackslash(database_.Path())));
   ASSERT_TRUE(StoreWorkbookRules(store, session.Workbook(), {}, RulesFromGrid(Rules())));
   form->OpenWorkbook();
   ASSERT_EQ(session.WorkbookRules().Source, TRulesSource::Stored);
-  EXPECT_EQ(form->PageControl2->currentWidget(), form->TabSheet2);
-  EXPECT_TRUE(form->SheetHint->isHidden());
+  EXPECT_EQ(StepTabs()->currentWidget(), Widget("TabSheet2"));
+  EXPECT_TRUE(Widget<QLabel>("SheetHint")->isHidden());
 }
 
 // The notice is one line below the help text, escaped; empty, it goes.
 TEST_F(ImportFormTest, TheRulesNoticeIsALineOfItsOwn) {
-  const std::string help = form->HTMLabel3->HTMLText();
+  const std::string help = Widget<TSBHTM>("HTMLabel3")->HTMLText();
   const struct {
     std::string notice;
     std::string shown;
@@ -1128,13 +1164,13 @@ TEST_F(ImportFormTest, TheRulesNoticeIsALineOfItsOwn) {
   };
   for (const auto& c : cases) {
     form->ShowRulesNotice(c.notice);
-    EXPECT_EQ(form->HTMLabel3->HTMLText(), help + c.shown) << c.notice;
+    EXPECT_EQ(Widget<TSBHTM>("HTMLabel3")->HTMLText(), help + c.shown) << c.notice;
   }
 }
 
 TEST_F(ImportFormTest, EscapeCloses) {
-  form->DG->setFocus();
-  QTest::keyClick(form->DG, Qt::Key_Escape);
+  RuleGridWidget()->setFocus();
+  QTest::keyClick(RuleGridWidget(), Qt::Key_Escape);
   EXPECT_FALSE(form->isVisible());
 }
 
@@ -1143,8 +1179,8 @@ TEST_F(ImportFormTest, EscapeCloses) {
 TEST_F(ImportFormTest, AFailedOpenKeepsWhatWasThere) {
   Receive(Order());
   OpenThroughDialog(OfferWorkbook());
-  EXPECT_EQ(form->PageControl2->currentWidget(), form->TabSheet1);  // proposed, not stored
-  EXPECT_FALSE(form->SheetHint->isHidden());
+  EXPECT_EQ(StepTabs()->currentWidget(), Widget("TabSheet1"));  // proposed, not stored
+  EXPECT_FALSE(Widget<QLabel>("SheetHint")->isHidden());
   SetRule("colbz1", 1, "F");
   const QString caption = form->windowTitle();
   const std::string damaged = database_ / "kaputt.xls";
@@ -1154,17 +1190,17 @@ TEST_F(ImportFormTest, AFailedOpenKeepsWhatWasThere) {
 
   std::string asked, failure;
   HandleModals({ChooseFile(damaged), Answer(true, &asked), [&failure](QWidget* modal) {
-                  failure = FromQString(static_cast<TFSB_BOX*>(modal)->TextLabel->text());
+                  failure = FromQString(Child<TSBHTM>(*modal, "TextLabel")->text());
                   modal->close();
                 }});
-  QTest::mouseClick(form->fopen, Qt::LeftButton);
+  QTest::mouseClick(Widget<QPushButton>("fopen"), Qt::LeftButton);
   EXPECT_EQ(asked, Ansi("Die geänderten Regeln gehen verloren. Trotzdem öffnen?"));
   EXPECT_NE(failure.find(Ansi("ist beschädigt und kann nicht gelesen werden")), std::string::npos) << failure;
   EXPECT_EQ(Rule("colbz1", 1), "F");
   EXPECT_EQ(form->windowTitle(), caption);
-  ASSERT_EQ(form->PageControl1->count(), 1);
+  ASSERT_EQ(SheetTabs()->count(), 1);
   ASSERT_NE(form->SheetGrid(0), nullptr);
-  EXPECT_EQ(form->PageControl1->tabText(0), QStringLiteral("Angebot"));
+  EXPECT_EQ(SheetTabs()->tabText(0), QStringLiteral("Angebot"));
   EXPECT_EQ(form->ImportSession().WorkbookFileName, OfferWorkbook());
 }
 
@@ -1174,7 +1210,7 @@ TEST_F(ImportFormTest, ChangedRulesAskBeforeClosingAndUndo) {
   Receive(Order());
   OpenThroughDialog(OfferWorkbook());
   const std::vector<TImportRule> proposed = RulesFromGrid(Rules());
-  form->PageControl2->setCurrentWidget(form->TabSheet2);
+  StepTabs()->setCurrentWidget(Widget("TabSheet2"));
 
   // A capital typed into a source cell reaches the editor box.
   QString typed;
@@ -1182,39 +1218,39 @@ TEST_F(ImportFormTest, ChangedRulesAskBeforeClosingAndUndo) {
     auto* editor = qobject_cast<TEditor*>(modal);
     ASSERT_NE(editor, nullptr);
     QApplication::processEvents();
-    typed = editor->RE->text();
-    editor->FOK->click();
+    typed = Child<QLineEdit>(*editor, "RE")->text();
+    Child<QPushButton>(*editor, "FOK")->click();
   });
   Rules().SetCurrent(Rules().IndexOfField("colbz2"), 1);
-  form->DG->setFocus();
-  QTest::keyClick(form->DG, 'K', Qt::ShiftModifier);
+  RuleGridWidget()->setFocus();
+  QTest::keyClick(RuleGridWidget(), 'K', Qt::ShiftModifier);
   EXPECT_EQ(typed, QStringLiteral("K"));
   EXPECT_EQ(Rule("colbz2", 1), "K");
   QApplication::processEvents();
   SetRule("za", 1, "7");
   QApplication::processEvents();
 
-  for (QWidget* target : {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(form->fca_abort)}) {
+  for (QWidget* target : {static_cast<QWidget*>(nullptr), static_cast<QWidget*>(Widget<QPushButton>("fca_abort"))}) {
     std::string asked;
     AnswerNextQuestion(false, &asked);
-    if (target) QTest::mouseClick(form->fca_abort, Qt::LeftButton);
-    else QTest::keyClick(form->DG, Qt::Key_Escape);
+    if (target) QTest::mouseClick(Widget<QPushButton>("fca_abort"), Qt::LeftButton);
+    else QTest::keyClick(RuleGridWidget(), Qt::Key_Escape);
     EXPECT_EQ(asked, Ansi("Die geänderten Regeln gehen verloren. Trotzdem schließen?"));
     EXPECT_TRUE(form->isVisible());
   }
 
-  QTest::keyClick(form->DG, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(RuleGridWidget(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Rule("za", 1), proposed[0][rcFromRow]);
   EXPECT_EQ(Rule("colbz2", 1), "K");
-  QTest::keyClick(form->DG, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(RuleGridWidget(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(RulesFromGrid(Rules()), proposed);
-  EXPECT_EQ(ModalsDuring([this] { QTest::keyClick(form->DG, Qt::Key_Escape); }), 0);
+  EXPECT_EQ(ModalsDuring([this] { QTest::keyClick(RuleGridWidget(), Qt::Key_Escape); }), 0);
   EXPECT_FALSE(form->isVisible());
 }
 
 // F2 and Ctrl+Enter open the editor box on a source cell, as typing does.
 TEST_F(ImportFormTest, F2AndCtrlEnterOpenTheEditorBox) {
-  form->PageControl2->setCurrentWidget(form->TabSheet2);
+  StepTabs()->setCurrentWidget(Widget("TabSheet2"));
   for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ControlModifier)}) {
     bool opened = false;
     WhenModalShown([&opened](QWidget* modal) {
@@ -1222,8 +1258,8 @@ TEST_F(ImportFormTest, F2AndCtrlEnterOpenTheEditorBox) {
       modal->close();
     });
     Rules().SetCurrent(Rules().IndexOfField("colpos"), 1);
-    form->DG->setFocus();
-    QTest::keyClick(form->DG, modifiers ? Qt::Key_Return : Qt::Key_F2, modifiers);
+    RuleGridWidget()->setFocus();
+    QTest::keyClick(RuleGridWidget(), modifiers ? Qt::Key_Return : Qt::Key_F2, modifiers);
     EXPECT_TRUE(opened) << modifiers;
   }
 }
@@ -1237,12 +1273,12 @@ TEST_F(ImportFormTest, AMarkedRangeBecomesARuleWithItsColumns) {
   ASSERT_EQ(proposed.size(), 1u);
   TSheetGrid* grid = form->SheetGrid(0);
   ASSERT_NE(grid, nullptr);
-  EXPECT_TRUE(form->fmakerule->isEnabled());
+  EXPECT_TRUE(Widget<QPushButton>("fmakerule")->isEnabled());
   // The header row 5 and the articles below it, columns A to J.
   grid->selectionModel()->select(QItemSelection(grid->model()->index(4, 0), grid->model()->index(14, 9)),
                                  QItemSelectionModel::ClearAndSelect);
   QAction* makeRule = nullptr;
-  for (QAction* action : grid->CellMenu()->actions())
+  for (QAction* action : Child<QMenu>(*grid, "CellMenu")->actions())
     if (action->text() == Q("Als Regel übernehmen")) makeRule = action;
   ASSERT_NE(makeRule, nullptr);
   makeRule->trigger();
@@ -1251,22 +1287,22 @@ TEST_F(ImportFormTest, AMarkedRangeBecomesARuleWithItsColumns) {
   EXPECT_EQ(Rule("ze", 2), "15");
   for (const TRuleColumn column : {rcSheet, rcPos, rcStock, rcUnit, rcDescription1, rcArticleNumber, rcPrice})
     EXPECT_EQ(Rules().Cell(Rules().IndexOfField(RuleFieldName(column)), 2), proposed[0][column]) << RuleFieldName(column);
-  EXPECT_NE(form->SheetHint->text().indexOf(Q("Regel")), -1);
+  EXPECT_NE(Widget<QLabel>("SheetHint")->text().indexOf(Q("Regel")), -1);
 
-  QTest::mouseClick(form->fmakerule, Qt::LeftButton);
+  QTest::mouseClick(Widget<QPushButton>("fmakerule"), Qt::LeftButton);
   EXPECT_EQ(Rules().RowCount(), 4);
   EXPECT_EQ(Rule("colbz1", 3), proposed[0][rcDescription1]);
 }
 
 // The menu button lists the form's commands.
 TEST_F(ImportFormTest, TheMenuButtonListsTheCommands) {
-  ASSERT_NE(form->Image1->menu(), nullptr);
+  ASSERT_NE(Widget<QToolButton>("Image1")->menu(), nullptr);
   QStringList texts;
-  for (QAction* action : form->Image1->menu()->actions())
+  for (QAction* action : Widget<QToolButton>("Image1")->menu()->actions())
     if (!action->isSeparator()) texts << action->text();
   EXPECT_EQ(texts, (QStringList{Q("Öffnen …"), Q("Regeln vorschlagen"), Q("Prüfen"), Q("Übernehmen"),
                                 Q("Letzte Änderung der Regeln rückgängig"), Q("Abbrechen")}));
-  EXPECT_FALSE(form->Image1->toolTip().isEmpty());
+  EXPECT_FALSE(Widget<QToolButton>("Image1")->toolTip().isEmpty());
 }
 
 }  // namespace

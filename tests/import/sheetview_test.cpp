@@ -19,10 +19,13 @@
 #include "import/workbookfixture.h"
 #include "support/text1252.h"
 #include "support/ui/qtext.h"
+#include "testing/child.h"
 #include "workbook/spreadsheet.h"
 
 namespace sp {
 namespace {
+
+using sp::testing::Child;
 
 const std::string kLongText = "Sechskantschraube DIN 933 M12 x 80";
 
@@ -172,7 +175,7 @@ TEST_F(SheetViewTest, ContextMenuMakesARuleOfTheMarkingOrMarksTheSheet) {
   events.clear();
   QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, Center(3, 1), grid->viewport()->mapToGlobal(Center(3, 1)));
   QApplication::sendEvent(grid->viewport(), &menuEvent);
-  QMenu* menu = grid->CellMenu();
+  QMenu* menu = Child<QMenu>(*grid, "CellMenu");
   ASSERT_TRUE(menu->isVisible());
   const QList<QAction*> actions = menu->actions();
   ASSERT_EQ(actions.size(), 2);

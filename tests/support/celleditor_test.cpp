@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "testing/child.h"
 #include "testing/guiapp.h"
 #include "testing/scratchfolder.h"
 #include "support/settings.h"
@@ -23,6 +24,8 @@
 namespace sp {
 namespace {
 
+using sp::testing::Child;
+
 TEditor* Editor(QWidget* modal) {
   auto* editor = qobject_cast<TEditor*>(modal);
   EXPECT_NE(editor, nullptr);
@@ -30,6 +33,12 @@ TEditor* Editor(QWidget* modal) {
   QApplication::processEvents();
   return editor;
 }
+
+// The editor's components, by their object names.
+QLineEdit* Input(const TEditor* editor) { return Child<QLineEdit>(*editor, "RE"); }
+QPushButton* Button(const TEditor* editor, const char* name) { return Child<QPushButton>(*editor, name); }
+TSBHTM* Label(const TEditor* editor, const char* name) { return Child<TSBHTM>(*editor, name); }
+QTableWidget* SymbolGrid(const TSymbolDlg* dialog) { return Child<QTableWidget>(*dialog, "Grid"); }
 
 class CellEditorTest : public ::testing::Test {
  protected:
@@ -58,7 +67,7 @@ TEST_F(CellEditorTest, TypedCharacterIsAppliedAtTheSelection) {
     WhenModalShown([&](QWidget* modal) {
       TEditor* editor = Editor(modal);
       EXPECT_EQ(editor->InputText(), c.expected);
-      QTest::keyClick(editor->RE, Qt::Key_Return);
+      QTest::keyClick(Input(editor), Qt::Key_Return);
     });
     EXPECT_TRUE(EditGridCell(&grid_, text, "", c.length, c.start, c.typed, 1, 1));
     EXPECT_EQ(text, c.expected);
@@ -71,15 +80,15 @@ TEST_F(CellEditorTest, CancelKeepsTheTextEvenAfterEdits) {
     std::function<void(TEditor*)> cancel;
   };
   const Case cases[] = {
-      {"Escape in the input", [](TEditor* e) { QTest::keyClick(e->RE, Qt::Key_Escape); }},
-      {"Escape on a button", [](TEditor* e) { QTest::keyClick(e->FOK, Qt::Key_Escape); }},
-      {"Abbruch", [](TEditor* e) { QTest::mouseClick(e->FCANCEL, Qt::LeftButton); }},
+      {"Escape in the input", [](TEditor* e) { QTest::keyClick(Input(e), Qt::Key_Escape); }},
+      {"Escape on a button", [](TEditor* e) { QTest::keyClick(Button(e, "FOK"), Qt::Key_Escape); }},
+      {"Abbruch", [](TEditor* e) { QTest::mouseClick(Button(e, "FCANCEL"), Qt::LeftButton); }},
   };
   for (const Case& c : cases) {
     std::string text = "alt";
     WhenModalShown([&](QWidget* modal) {
       TEditor* editor = Editor(modal);
-      QTest::keyClicks(editor->RE, "neu");
+      QTest::keyClicks(Input(editor), "neu");
       EXPECT_EQ(editor->InputText(), "altneu");
       c.cancel(editor);
     });
@@ -95,9 +104,9 @@ TEST_F(CellEditorTest, OpensBelowTheCellAndFertigConfirms) {
     TEditor* editor = Editor(modal);
     shownAt = editor->pos();
     EXPECT_TRUE(editor->windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_EQ(editor->Help->HTMLText(), "Geben Sie Ihre Daten ein:");
-    EXPECT_TRUE(editor->RE->font().bold());
-    QTest::mouseClick(editor->FOK, Qt::LeftButton);
+    EXPECT_EQ(Label(editor, "Help")->HTMLText(), "Geben Sie Ihre Daten ein:");
+    EXPECT_TRUE(Input(editor)->font().bold());
+    QTest::mouseClick(Button(editor, "FOK"), Qt::LeftButton);
   });
   EXPECT_TRUE(EditGridCell(&grid_, text, "", 0, 0, 0, 2, 1));
   const QRect cell = grid_.visualRect(model_.index(2, 1));
@@ -110,7 +119,7 @@ TEST_F(CellEditorTest, OpensBelowAGivenCellRectangle) {
   QPoint shownAt;
   WhenModalShown([&](QWidget* modal) {
     shownAt = Editor(modal)->pos();
-    QTest::keyClick(Editor(modal)->RE, Qt::Key_Escape);
+    QTest::keyClick(Input(Editor(modal)), Qt::Key_Escape);
   });
   EXPECT_FALSE(EditGridCellAt(grid_.viewport(), QRect(40, 60, 80, 20), 24, text, "", 0, 0, 0));
   EXPECT_EQ(shownAt, grid_.viewport()->mapToGlobal(QPoint(40, 84)));
@@ -123,8 +132,8 @@ TEST_F(CellEditorTest, HelpLinksInsertTheirTargetAndTheHelpGrowsTheWindow) {
     TEditor* editor = Editor(modal);
     TEditor plain;
     grownBy = editor->height() - plain.height();
-    emit editor->Help->linkActivated(QStringLiteral("B"));
-    QTest::keyClick(editor->RE, Qt::Key_Enter);
+    emit Label(editor, "Help")->linkActivated(QStringLiteral("B"));
+    QTest::keyClick(Input(editor), Qt::Key_Enter);
   });
   const std::string help = "Spalte:<br><a href=\"A\">A</a><br><a href=\"B\">B</a><br>oder Zahl";
   EXPECT_TRUE(EditGridCell(&grid_, text, help, 1, 7, 0, 0, 2));
@@ -158,15 +167,18 @@ TEST_F(CellEditorTest, StaysOnTheScreenWithALongHelpAndReadableTexts) {
     TEditor* editor = Editor(modal);
     EXPECT_TRUE(screen.contains(editor->frameGeometry())) << editor->frameGeometry().x() << ","
                                                             << editor->frameGeometry().width();
-    for (QWidget* part : std::initializer_list<QWidget*>{editor->Help, editor->FCANCEL, editor->FOK, editor->RE})
+    TSBHTM* helpLabel = Label(editor, "Help");
+    TSBHTM* keyHint = Label(editor, "HTMLabel2");
+    for (QWidget* part : std::initializer_list<QWidget*>{helpLabel, Button(editor, "FCANCEL"), Button(editor, "FOK"),
+                                                         Input(editor)})
       EXPECT_TRUE(screen.contains(QRect(part->mapToGlobal(QPoint()), part->size())));
-    EXPECT_TRUE(editor->Help->wordWrap());
-    EXPECT_GT(editor->Help->height(), 2 * editor->Help->fontMetrics().height());
-    const QColor panel = editor->Panel1->grab().toImage().pixelColor(1, 1);
-    EXPECT_GE(Contrast(editor->Help->palette().color(editor->Help->foregroundRole()), panel), 4.5);
-    const QColor hintPanel = editor->Panel2->grab().toImage().pixelColor(1, 1);
-    EXPECT_GE(Contrast(editor->HTMLabel2->palette().color(editor->HTMLabel2->foregroundRole()), hintPanel), 4.5);
-    QTest::keyClick(editor->RE, Qt::Key_Escape);
+    EXPECT_TRUE(helpLabel->wordWrap());
+    EXPECT_GT(helpLabel->height(), 2 * helpLabel->fontMetrics().height());
+    const QColor panel = Child<QWidget>(*editor, "Panel1")->grab().toImage().pixelColor(1, 1);
+    EXPECT_GE(Contrast(helpLabel->palette().color(helpLabel->foregroundRole()), panel), 4.5);
+    const QColor hintPanel = Child<QWidget>(*editor, "Panel2")->grab().toImage().pixelColor(1, 1);
+    EXPECT_GE(Contrast(keyHint->palette().color(keyHint->foregroundRole()), hintPanel), 4.5);
+    QTest::keyClick(Input(editor), Qt::Key_Escape);
   });
   EXPECT_FALSE(EditGridCell(&grid_, text, help, 0, 0, 0, 2, 2));
 }
@@ -182,14 +194,14 @@ TEST_F(SymbolTest, DefaultSetGivesNineColumnsSevenRowsAndIsWrittenBack) {
   std::string chosen;
   dialog.OnSymbolChosen = [&](const std::string& symbol) { chosen = symbol; };
   WhenModalShown([&](QWidget*) {
-    EXPECT_EQ(dialog.Grid->columnCount(), 9);
-    EXPECT_EQ(dialog.Grid->rowCount(), 7);
-    EXPECT_EQ(dialog.Grid->columnWidth(0), 30);
-    EXPECT_EQ(dialog.Grid->rowHeight(0), 30);
+    EXPECT_EQ(SymbolGrid(&dialog)->columnCount(), 9);
+    EXPECT_EQ(SymbolGrid(&dialog)->rowCount(), 7);
+    EXPECT_EQ(SymbolGrid(&dialog)->columnWidth(0), 30);
+    EXPECT_EQ(SymbolGrid(&dialog)->rowHeight(0), 30);
     EXPECT_EQ(dialog.size(), QSize(31 * 10 + 10, 31 * 8 + 41 + 15));
     EXPECT_EQ(dialog.SymbolAt(5, 7), "m\xB2");
-    dialog.Grid->setCurrentCell(5, 7);
-    QTest::keyClick(dialog.Grid, Qt::Key_F3);
+    SymbolGrid(&dialog)->setCurrentCell(5, 7);
+    QTest::keyClick(SymbolGrid(&dialog), Qt::Key_F3);
   });
   EXPECT_EQ(dialog.exec(), QDialog::Accepted);
   EXPECT_EQ(chosen, "m\xB2");
@@ -207,11 +219,11 @@ TEST_F(SymbolTest, CellSizeIsClampedAndOwnSymbolsAreUsed) {
     WriteUserModeInteger("TSymbolDlg.Grid.XY", c.stored, Folder());
     TSymbolDlg dialog(nullptr, Folder());
     WhenModalShown([&](QWidget*) {
-      EXPECT_EQ(dialog.Grid->columnWidth(0), c.cell);
-      EXPECT_EQ(dialog.Grid->columnCount(), 3);  // six bytes
+      EXPECT_EQ(SymbolGrid(&dialog)->columnWidth(0), c.cell);
+      EXPECT_EQ(SymbolGrid(&dialog)->columnCount(), 3);  // six bytes
       EXPECT_EQ(dialog.SymbolAt(0, 0), "ab");
       EXPECT_EQ(dialog.SymbolAt(0, 2), "\x80");
-      QTest::keyClick(dialog.Grid, Qt::Key_Escape);
+      QTest::keyClick(SymbolGrid(&dialog), Qt::Key_Escape);
     });
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
   }
@@ -224,10 +236,10 @@ TEST_F(SymbolTest, EnterDoubleClickAndFertigChoose) {
     const char* expected;
   };
   const Case cases[] = {
-      {"Enter", [](TSymbolDlg& d) { QTest::keyClick(d.Grid, Qt::Key_Return); }, "\x84"},
-      {"Fertig", [](TSymbolDlg& d) { QTest::mouseClick(d.fok, Qt::LeftButton); }, "\x84"},
-      {"double-click", [](TSymbolDlg& d) { emit d.Grid->cellDoubleClicked(0, 0); }, "\x84"},
-      {"Abbruch", [](TSymbolDlg& d) { QTest::mouseClick(d.FCancel, Qt::LeftButton); }, ""},
+      {"Enter", [](TSymbolDlg& d) { QTest::keyClick(SymbolGrid(&d), Qt::Key_Return); }, "\x84"},
+      {"Fertig", [](TSymbolDlg& d) { QTest::mouseClick(Child<QPushButton>(d, "fok"), Qt::LeftButton); }, "\x84"},
+      {"double-click", [](TSymbolDlg& d) { emit SymbolGrid(&d)->cellDoubleClicked(0, 0); }, "\x84"},
+      {"Abbruch", [](TSymbolDlg& d) { QTest::mouseClick(Child<QPushButton>(d, "FCancel"), Qt::LeftButton); }, ""},
   };
   for (const Case& c : cases) {
     TSymbolDlg dialog(nullptr, Folder());
@@ -249,8 +261,8 @@ TEST_F(SymbolTest, MenuInsertsTheChosenSymbolThroughTheClipboard) {
   WhenModalShown([&](QWidget* modal) {
     auto* dialog = qobject_cast<TSymbolDlg*>(modal);
     ASSERT_NE(dialog, nullptr);
-    dialog->Grid->setCurrentCell(5, 7);
-    QTest::keyClick(dialog->Grid, Qt::Key_Return);
+    SymbolGrid(dialog)->setCurrentCell(5, 7);
+    QTest::keyClick(SymbolGrid(dialog), Qt::Key_Return);
   });
   menu.SymbolItem->trigger();
   EXPECT_EQ(FromQString(input.text()), "Fl\xE4" "che m\xB2");

@@ -5,6 +5,7 @@
 #include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
+#include "testing/child.h"
 #include "testing/guiapp.h"
 #include "linksfixture.h"
 #include "recorder.h"
@@ -16,11 +17,18 @@
 namespace sp {
 namespace {
 
+using sp::testing::Child;
+
 TFSB_BOX* Box(QWidget* modal) {
   auto* box = qobject_cast<TFSB_BOX*>(modal);
   EXPECT_NE(box, nullptr);
   return box;
 }
+
+// The box's components, by their object names.
+QPushButton* Button(const TFSB_BOX* box, const char* name) { return Child<QPushButton>(*box, name); }
+QComboBox* Input(const TFSB_BOX* box) { return Child<QComboBox>(*box, "FINPE"); }
+TSBHTM* TextLabel(const TFSB_BOX* box) { return Child<TSBHTM>(*box, "TextLabel"); }
 
 std::string Lines(int count) {
   std::string text;
@@ -33,13 +41,13 @@ TEST(MessageBox, ThirtyLinesShowTwentyOneADottedLineAndTheLast) {
   bool closed = false;
   WhenModalShown([&](QWidget* modal) {
     TFSB_BOX* box = Box(modal);
-    shown = box->TextLabel->HTMLText();
-    EXPECT_TRUE(box->TextLabel->text().contains("Zeile 21<br>................<br>Zeile 30"));
-    EXPECT_TRUE(box->Pmsg->isVisible());
-    EXPECT_FALSE(box->Pinput->isVisible());
-    EXPECT_FALSE(box->FBhelpS->isVisible());
+    shown = TextLabel(box)->HTMLText();
+    EXPECT_TRUE(TextLabel(box)->text().contains("Zeile 21<br>................<br>Zeile 30"));
+    EXPECT_TRUE(Child<QWidget>(*box, "Pmsg")->isVisible());
+    EXPECT_FALSE(Child<QWidget>(*box, "Pinput")->isVisible());
+    EXPECT_FALSE(Button(box, "FBhelpS")->isVisible());
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Excel-Import"));
-    EXPECT_EQ(box->height(), box->TextArea->height() + 37);
+    EXPECT_EQ(box->height(), Child<QScrollArea>(*box, "TextArea")->height() + 37);
     QTest::keyClick(box, Qt::Key_X);
     closed = true;
   });
@@ -58,11 +66,11 @@ TEST(MessageBox, AWarningShowsTheSentenceAndBelowItTheDetailAsTheyAre) {
   bool warning = false;
   WhenModalShown([&](QWidget* modal) {
     TFSB_BOX* box = Box(modal);
-    shown = box->TextLabel->HTMLText();
-    warning = ShowsIcon(box->PmsgPicture, QStyle::SP_MessageBoxWarning);
-    EXPECT_TRUE(box->Pmsg->isVisible());
-    EXPECT_FALSE(box->FBhelpS->isVisible());
-    EXPECT_TRUE(QTextDocumentFragment::fromHtml(box->TextLabel->text())
+    shown = TextLabel(box)->HTMLText();
+    warning = ShowsIcon(Child<QLabel>(*box, "PmsgPicture"), QStyle::SP_MessageBoxWarning);
+    EXPECT_TRUE(Child<QWidget>(*box, "Pmsg")->isVisible());
+    EXPECT_FALSE(Button(box, "FBhelpS")->isVisible());
+    EXPECT_TRUE(QTextDocumentFragment::fromHtml(TextLabel(box)->text())
                     .toPlainText()
                     .contains(QString::fromUtf8("Die Datei «a<b>&c.xls» ist beschädigt.")));
     QTest::keyClick(box, Qt::Key_Escape);
@@ -73,8 +81,8 @@ TEST(MessageBox, AWarningShowsTheSentenceAndBelowItTheDetailAsTheyAre) {
                         "<SMALL>Damaged compound document<br>at sector 14</SMALL></FONT>"));
   // A plain message keeps the information sign.
   WhenModalShown([&](QWidget* modal) {
-    warning = ShowsIcon(Box(modal)->PmsgPicture, QStyle::SP_MessageBoxWarning);
-    EXPECT_TRUE(ShowsIcon(Box(modal)->PmsgPicture, QStyle::SP_MessageBoxInformation));
+    warning = ShowsIcon(Child<QLabel>(*Box(modal), "PmsgPicture"), QStyle::SP_MessageBoxWarning);
+    EXPECT_TRUE(ShowsIcon(Child<QLabel>(*Box(modal), "PmsgPicture"), QStyle::SP_MessageBoxInformation));
     QTest::keyClick(modal, Qt::Key_Escape);
   });
   ShowMessageBox("Hinweis");
@@ -84,7 +92,7 @@ TEST(MessageBox, AWarningShowsTheSentenceAndBelowItTheDetailAsTheyAre) {
 TEST(MessageBox, BrAndCrLfMixedGiveOneBreakEach) {
   std::string shown;
   WhenModalShown([&](QWidget* modal) {
-    shown = Box(modal)->TextLabel->HTMLText();
+    shown = TextLabel(Box(modal))->HTMLText();
     QTest::keyClick(modal, Qt::Key_Space);
   });
   ShowMessageBox("eins<br>zwei\r\ndrei<BR>\r\nvier", "", "Titel");
@@ -115,15 +123,15 @@ TEST(MessageBox, ModifiersAndF1DoNotCloseButALetterDoes) {
 TEST(MessageBox, HelpGrowsTheBoxOnce) {
   WhenModalShown([&](QWidget* modal) {
     TFSB_BOX* box = Box(modal);
-    ASSERT_TRUE(box->FBhelpS->isVisible());
+    ASSERT_TRUE(Button(box, "FBhelpS")->isVisible());
     const int before = box->height();
-    QTest::mouseClick(box->FBhelpS, Qt::LeftButton);
-    EXPECT_TRUE(box->FP_help->isVisible());
-    EXPECT_FALSE(box->FBhelpS->isEnabled());
-    EXPECT_EQ(box->HelpLabel->HTMLText(), "Erste Hilfe<br>zweite Zeile");
-    EXPECT_EQ(box->FP_help->height(), box->HelpLabel->height() + 5);
-    EXPECT_EQ(box->height(), before + box->FP_help->height());
-    QTest::mouseClick(box->FB_BREAK2, Qt::LeftButton);
+    QTest::mouseClick(Button(box, "FBhelpS"), Qt::LeftButton);
+    EXPECT_TRUE(Child<QWidget>(*box, "FP_help")->isVisible());
+    EXPECT_FALSE(Button(box, "FBhelpS")->isEnabled());
+    EXPECT_EQ(Child<TSBHTM>(*box, "HelpLabel")->HTMLText(), "Erste Hilfe<br>zweite Zeile");
+    EXPECT_EQ(Child<QWidget>(*box, "FP_help")->height(), Child<TSBHTM>(*box, "HelpLabel")->height() + 5);
+    EXPECT_EQ(box->height(), before + Child<QWidget>(*box, "FP_help")->height());
+    QTest::mouseClick(Button(box, "FB_BREAK2"), Qt::LeftButton);
   });
   ShowMessageBox("Meldung", "Erste Hilfe\r\nzweite Zeile");
 }
@@ -138,21 +146,22 @@ TEST(InputBox, PickFromListReturnsTheIndexOrMinusOne) {
   const Case cases[] = {
       {"third item confirmed",
        [](TFSB_BOX* box) {
-         box->FINPE->setCurrentIndex(2);
-         QTest::keyClick(box->FINPE, Qt::Key_Return);
+         Input(box)->setCurrentIndex(2);
+         QTest::keyClick(Input(box), Qt::Key_Return);
        },
        "2"},
-      {"default item confirmed", [](TFSB_BOX* box) { QTest::mouseClick(box->FB_IOK, Qt::LeftButton); }, "1"},
-      {"cancelled with Escape", [](TFSB_BOX* box) { QTest::keyClick(box->FINPE, Qt::Key_Escape); }, "-1"},
-      {"cancelled by the button", [](TFSB_BOX* box) { QTest::mouseClick(box->FB_ICANCEL, Qt::LeftButton); }, "-1"},
+      {"default item confirmed", [](TFSB_BOX* box) { QTest::mouseClick(Button(box, "FB_IOK"), Qt::LeftButton); }, "1"},
+      {"cancelled with Escape", [](TFSB_BOX* box) { QTest::keyClick(Input(box), Qt::Key_Escape); }, "-1"},
+      {"cancelled by the button",
+       [](TFSB_BOX* box) { QTest::mouseClick(Button(box, "FB_ICANCEL"), Qt::LeftButton); }, "-1"},
       {"closed by the window", [](TFSB_BOX* box) { box->close(); }, "-1"},
   };
   for (const Case& c : cases) {
     WhenModalShown([&](QWidget* modal) {
       TFSB_BOX* box = Box(modal);
-      EXPECT_FALSE(box->FINPE->isEditable());
-      EXPECT_EQ(box->FINPE->count(), 3);
-      EXPECT_EQ(box->FINPE->currentIndex(), 1);
+      EXPECT_FALSE(Input(box)->isEditable());
+      EXPECT_EQ(Input(box)->count(), 3);
+      EXPECT_EQ(Input(box)->currentIndex(), 1);
       c.act(box);
     });
     EXPECT_EQ(ShowInputBox("zweite", "Welche?", "", 0, &items, true), c.expected) << c.what;
@@ -167,48 +176,48 @@ TEST(InputBox, FreeInputIsTrimmedAndCancelGivesNothing) {
     const char* expected;
   };
   const Case cases[] = {
-      {"Enter confirms", false, [](TFSB_BOX* box) { QTest::keyClick(box->FINPE, Qt::Key_Return); }, "Vorgabe"},
+      {"Enter confirms", false, [](TFSB_BOX* box) { QTest::keyClick(Input(box), Qt::Key_Return); }, "Vorgabe"},
       {"typed text", false,
        [](TFSB_BOX* box) {
-         box->FINPE->lineEdit()->selectAll();
-         QTest::keyClicks(box->FINPE->lineEdit(), "  neu ");
-         QTest::keyClick(box->FINPE->lineEdit(), Qt::Key_Enter);
+         Input(box)->lineEdit()->selectAll();
+         QTest::keyClicks(Input(box)->lineEdit(), "  neu ");
+         QTest::keyClick(Input(box)->lineEdit(), Qt::Key_Enter);
        },
        "neu"},
-      {"Escape cancels", false, [](TFSB_BOX* box) { QTest::keyClick(box->FINPE, Qt::Key_Escape); }, ""},
+      {"Escape cancels", false, [](TFSB_BOX* box) { QTest::keyClick(Input(box), Qt::Key_Escape); }, ""},
       {"Escape confirms without cancel button", true,
        [](TFSB_BOX* box) {
-         EXPECT_FALSE(box->FB_ICANCEL->isVisible());
-         QTest::keyClick(box->FINPE, Qt::Key_Escape);
+         EXPECT_FALSE(Button(box, "FB_ICANCEL")->isVisible());
+         QTest::keyClick(Input(box), Qt::Key_Escape);
        },
        "Vorgabe"},
       {"Enter on Abbrechen cancels", false,
        [](TFSB_BOX* box) {
-         box->FB_IOK->setFocus();
-         QTest::keyClick(box->FB_IOK, Qt::Key_Left);
-         EXPECT_EQ(box->focusWidget(), box->FB_ICANCEL);
-         QTest::keyClick(box->FB_ICANCEL, Qt::Key_Right);
-         EXPECT_EQ(box->focusWidget(), box->FB_IOK);
-         QTest::keyClick(box->FB_IOK, Qt::Key_Right);
-         QTest::keyClick(box->FB_ICANCEL, Qt::Key_Return);
+         Button(box, "FB_IOK")->setFocus();
+         QTest::keyClick(Button(box, "FB_IOK"), Qt::Key_Left);
+         EXPECT_EQ(box->focusWidget(), Button(box, "FB_ICANCEL"));
+         QTest::keyClick(Button(box, "FB_ICANCEL"), Qt::Key_Right);
+         EXPECT_EQ(box->focusWidget(), Button(box, "FB_IOK"));
+         QTest::keyClick(Button(box, "FB_IOK"), Qt::Key_Right);
+         QTest::keyClick(Button(box, "FB_ICANCEL"), Qt::Key_Return);
        },
        ""},
       {"F1 is swallowed", false,
        [](TFSB_BOX* box) {
-         QTest::keyClick(box->FINPE, Qt::Key_F1);
+         QTest::keyClick(Input(box), Qt::Key_F1);
          EXPECT_TRUE(box->isVisible());
-         QTest::keyClick(box->FINPE, Qt::Key_Return);
+         QTest::keyClick(Input(box), Qt::Key_Return);
        },
        "Vorgabe"},
   };
   for (const Case& c : cases) {
     WhenModalShown([&](QWidget* modal) {
       TFSB_BOX* box = Box(modal);
-      EXPECT_TRUE(box->FINPE->isEditable());
-      EXPECT_TRUE(box->Pinput->isVisible());
-      EXPECT_FALSE(box->FB_HELPI->isVisible());
-      EXPECT_EQ(box->height(), box->TextArea->height() + 70);
-      EXPECT_EQ(box->focusWidget(), box->FINPE);
+      EXPECT_TRUE(Input(box)->isEditable());
+      EXPECT_TRUE(Child<QWidget>(*box, "Pinput")->isVisible());
+      EXPECT_FALSE(Button(box, "FB_HELPI")->isVisible());
+      EXPECT_EQ(box->height(), Child<QScrollArea>(*box, "TextArea")->height() + 70);
+      EXPECT_EQ(box->focusWidget(), Input(box));
       c.act(box);
     });
     EXPECT_EQ(ShowInputBox("Vorgabe", "Ihr <B>Text</B>:", "", fsBold, nullptr, false, c.hideCancel), c.expected)
@@ -224,21 +233,21 @@ TEST(QuestionBox, OnlyJaAnswersYes) {
     bool expected;
   };
   const Case cases[] = {
-      {"Enter", [](TFSB_BOX* box) { QTest::keyClick(box->FB_IOK, Qt::Key_Return); }, true},
-      {"Ja clicked", [](TFSB_BOX* box) { QTest::mouseClick(box->FB_IOK, Qt::LeftButton); }, true},
-      {"Nein clicked", [](TFSB_BOX* box) { QTest::mouseClick(box->FB_ICANCEL, Qt::LeftButton); }, false},
-      {"Escape", [](TFSB_BOX* box) { QTest::keyClick(box->FB_IOK, Qt::Key_Escape); }, false},
+      {"Enter", [](TFSB_BOX* box) { QTest::keyClick(Button(box, "FB_IOK"), Qt::Key_Return); }, true},
+      {"Ja clicked", [](TFSB_BOX* box) { QTest::mouseClick(Button(box, "FB_IOK"), Qt::LeftButton); }, true},
+      {"Nein clicked", [](TFSB_BOX* box) { QTest::mouseClick(Button(box, "FB_ICANCEL"), Qt::LeftButton); }, false},
+      {"Escape", [](TFSB_BOX* box) { QTest::keyClick(Button(box, "FB_IOK"), Qt::Key_Escape); }, false},
       {"Left, then Enter on Nein",
        [](TFSB_BOX* box) {
-         QTest::keyClick(box->FB_IOK, Qt::Key_Left);
-         QTest::keyClick(box->FB_ICANCEL, Qt::Key_Return);
+         QTest::keyClick(Button(box, "FB_IOK"), Qt::Key_Left);
+         QTest::keyClick(Button(box, "FB_ICANCEL"), Qt::Key_Return);
        },
        false},
       {"a letter does not answer",
        [](TFSB_BOX* box) {
-         QTest::keyClick(box->FB_IOK, Qt::Key_X);
+         QTest::keyClick(Button(box, "FB_IOK"), Qt::Key_X);
          EXPECT_TRUE(box->isVisible());
-         QTest::keyClick(box->FB_IOK, Qt::Key_Return);
+         QTest::keyClick(Button(box, "FB_IOK"), Qt::Key_Return);
        },
        true},
       {"closed by the window", [](TFSB_BOX* box) { box->close(); }, false},
@@ -246,17 +255,17 @@ TEST(QuestionBox, OnlyJaAnswersYes) {
   for (const Case& c : cases) {
     WhenModalShown([&](QWidget* modal) {
       TFSB_BOX* box = Box(modal);
-      EXPECT_EQ(box->TextLabel->HTMLText(), "Regeln <b>ersetzen</b>?");
-      EXPECT_EQ(box->FB_IOK->text(), QStringLiteral("Ja"));
-      EXPECT_EQ(box->FB_ICANCEL->text(), QStringLiteral("Nein"));
-      EXPECT_TRUE(box->FB_ICANCEL->isVisible());
-      EXPECT_FALSE(box->FINPE->isVisible());
-      EXPECT_FALSE(box->FB_HELPI->isVisible());
-      EXPECT_FALSE(box->Pmsg->isVisible());
+      EXPECT_EQ(TextLabel(box)->HTMLText(), "Regeln <b>ersetzen</b>?");
+      EXPECT_EQ(Button(box, "FB_IOK")->text(), QStringLiteral("Ja"));
+      EXPECT_EQ(Button(box, "FB_ICANCEL")->text(), QStringLiteral("Nein"));
+      EXPECT_TRUE(Button(box, "FB_ICANCEL")->isVisible());
+      EXPECT_FALSE(Input(box)->isVisible());
+      EXPECT_FALSE(Button(box, "FB_HELPI")->isVisible());
+      EXPECT_FALSE(Child<QWidget>(*box, "Pmsg")->isVisible());
       // No input row: as high as a message box with the same text.
-      EXPECT_EQ(box->height(), box->TextArea->height() + 37);
-      EXPECT_GT(box->Pinput->height(), box->Panel3->geometry().bottom());
-      EXPECT_EQ(box->focusWidget(), box->FB_IOK);
+      EXPECT_EQ(box->height(), Child<QScrollArea>(*box, "TextArea")->height() + 37);
+      EXPECT_GT(Child<QWidget>(*box, "Pinput")->height(), Child<QWidget>(*box, "Panel3")->geometry().bottom());
+      EXPECT_EQ(box->focusWidget(), Button(box, "FB_IOK"));
       EXPECT_EQ(box->windowTitle(), QStringLiteral("Excel-Import"));
       c.act(box);
     });
@@ -268,13 +277,13 @@ TEST(InputBox, FreeInputOffersTheListAndKeepsTheFontStyle) {
   const std::vector<std::string> items = {"a", "b"};
   WhenModalShown([&](QWidget* modal) {
     TFSB_BOX* box = Box(modal);
-    EXPECT_EQ(box->FINPE->count(), 2);
-    EXPECT_EQ(box->FINPE->currentText(), QStringLiteral("frei"));
-    EXPECT_TRUE(box->FINPE->font().italic());
-    EXPECT_FALSE(box->FINPE->font().bold());
-    EXPECT_EQ(box->FINPE->maxVisibleItems(), 20);
+    EXPECT_EQ(Input(box)->count(), 2);
+    EXPECT_EQ(Input(box)->currentText(), QStringLiteral("frei"));
+    EXPECT_TRUE(Input(box)->font().italic());
+    EXPECT_FALSE(Input(box)->font().bold());
+    EXPECT_EQ(Input(box)->maxVisibleItems(), 20);
     EXPECT_EQ(box->windowTitle(), QStringLiteral("Frage"));
-    QTest::keyClick(box->FINPE, Qt::Key_Return);
+    QTest::keyClick(Input(box), Qt::Key_Return);
   });
   EXPECT_EQ(ShowInputBox("frei", "?", "Hilfe", fsItalic, &items, false, false, "Frage"), "frei");
 }
@@ -283,19 +292,19 @@ TEST(InputBox, ListRowsAlternateTheirBackground) {
   TFSB_BOX box;
   const std::vector<std::string> items = {"gerade", "ungerade"};
   box.PrepareInput("", "", "", 0, &items, true, false, "");
-  QAbstractItemDelegate* delegate = box.FINPE->itemDelegate();
+  QAbstractItemDelegate* delegate = Input(&box)->itemDelegate();
   QStyleOptionViewItem option;
-  option.initFrom(box.FINPE->view());
+  option.initFrom(Input(&box)->view());
   option.rect = QRect(0, 0, 60, 19);
   const QColor painted[] = {Qt::white, QColor(0xFE, 0xF5, 0xBC)};
   for (int row = 0; row < 2; ++row) {
     QImage image(60, 19, QImage::Format_RGB32);
     QPainter painter(&image);
-    delegate->paint(&painter, option, box.FINPE->model()->index(row, 0));
+    delegate->paint(&painter, option, Input(&box)->model()->index(row, 0));
     painter.end();
     EXPECT_EQ(image.pixelColor(58, 1), painted[row]) << row;
   }
-  EXPECT_EQ(delegate->sizeHint(option, box.FINPE->model()->index(0, 0)).height(), 19);
+  EXPECT_EQ(delegate->sizeHint(option, Input(&box)->model()->index(0, 0)).height(), 19);
 }
 
 class MessageBoxLinks : public TClientRootTest {};
@@ -307,9 +316,10 @@ TEST_F(MessageBoxLinks, ClickedLinkOpensTheDocumentAndClosesTheBox) {
   bool linkClicked = false;
   WhenModalShown([&](QWidget* modal) {
     TFSB_BOX* box = Box(modal);
-    emit box->TextLabel->linkActivated(QStringLiteral("kein Link"));  // neither :// nor mailto: - ignored
+    // neither :// nor mailto: - ignored
+    emit TextLabel(box)->linkActivated(QStringLiteral("kein Link"));
     EXPECT_TRUE(box->isVisible());
-    emit box->TextLabel->linkActivated(ToQString(target));
+    emit TextLabel(box)->linkActivated(ToQString(target));
     linkClicked = box->LinkClicked;
   });
   ShowMessageBox("Siehe <a href=\"" + target + "\">Plan</a>");

@@ -93,7 +93,6 @@ class TI_InplaceGridEdit : public TInplaceLineEdit {
  public:
   explicit TI_InplaceGridEdit(QWidget* parent);
   std::function<void()> OnExternalEditor;
-  QToolButton* Button() const { return button_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <array>
 
+#include "support/ui/formbutton.h"
 #include "support/ui/qtext.h"
 
 namespace sp {
@@ -51,55 +52,53 @@ TArticlePicker::TArticlePicker(const TArticleCatalog& catalog, const std::string
   setObjectName(QStringLiteral("ArticlePicker"));
   setWindowTitle(QStringLiteral("Artikel zuordnen"));
   resize(640, 420);
-  Line = new QLabel(ToQString(line), this);
-  Line->setObjectName(QStringLiteral("PickerLine"));
-  Line->setTextFormat(Qt::PlainText);
-  Query = new QLineEdit(ToQString(query), this);
-  Query->setObjectName(QStringLiteral("PickerQuery"));
-  Query->setPlaceholderText(QStringLiteral("Artikelnummer oder Bezeichnung"));
-  Articles = new QTableView(this);
-  Articles->setObjectName(QStringLiteral("PickerArticles"));
-  Articles->setModel(model_);
-  Articles->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Articles->setSelectionBehavior(QAbstractItemView::SelectRows);
-  Articles->setSelectionMode(QAbstractItemView::SingleSelection);
-  Articles->verticalHeader()->hide();
-  Articles->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  Articles->verticalHeader()->setDefaultSectionSize(kRowHeight);
-  Articles->horizontalHeader()->setStretchLastSection(true);
-  Articles->setColumnWidth(0, 140);
-  Articles->setColumnWidth(1, 340);
-  Pick = new QPushButton(QStringLiteral("Zuordnen"), this);
-  Pick->setObjectName(QStringLiteral("PickerPick"));
-  Pick->setDefault(true);
-  Cancel = new QPushButton(QStringLiteral("Abbrechen"), this);
-  Cancel->setObjectName(QStringLiteral("PickerCancel"));
-  Cancel->setAutoDefault(false);
+  lineLabel_ = new QLabel(ToQString(line), this);
+  lineLabel_->setObjectName(QStringLiteral("PickerLine"));
+  lineLabel_->setTextFormat(Qt::PlainText);
+  queryEdit_ = new QLineEdit(ToQString(query), this);
+  queryEdit_->setObjectName(QStringLiteral("PickerQuery"));
+  queryEdit_->setPlaceholderText(QStringLiteral("Artikelnummer oder Bezeichnung"));
+  articleTable_ = new QTableView(this);
+  articleTable_->setObjectName(QStringLiteral("PickerArticles"));
+  articleTable_->setModel(model_);
+  articleTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  articleTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  articleTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+  articleTable_->verticalHeader()->hide();
+  articleTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  articleTable_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+  articleTable_->horizontalHeader()->setStretchLastSection(true);
+  articleTable_->setColumnWidth(0, 140);
+  articleTable_->setColumnWidth(1, 340);
+  pickButton_ = new QPushButton(QStringLiteral("Zuordnen"), this);
+  pickButton_->setObjectName(QStringLiteral("PickerPick"));
+  pickButton_->setDefault(true);
+  cancelButton_ = FormButton(this, "PickerCancel", QStringLiteral("Abbrechen"));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);
-  buttons->addWidget(Cancel);
-  buttons->addWidget(Pick);
+  buttons->addWidget(cancelButton_);
+  buttons->addWidget(pickButton_);
   auto* layout = new QVBoxLayout(this);
-  layout->addWidget(Line);
-  layout->addWidget(Query);
-  layout->addWidget(Articles, 1);
+  layout->addWidget(lineLabel_);
+  layout->addWidget(queryEdit_);
+  layout->addWidget(articleTable_, 1);
   layout->addLayout(buttons);
-  connect(Query, &QLineEdit::textChanged, this, &TArticlePicker::Search);
-  connect(Query, &QLineEdit::returnPressed, this, &TArticlePicker::PickCurrent);
-  connect(Articles, &QTableView::doubleClicked, this, &TArticlePicker::PickCurrent);
-  connect(Pick, &QPushButton::clicked, this, &TArticlePicker::PickCurrent);
-  connect(Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(queryEdit_, &QLineEdit::textChanged, this, &TArticlePicker::Search);
+  connect(queryEdit_, &QLineEdit::returnPressed, this, &TArticlePicker::PickCurrent);
+  connect(articleTable_, &QTableView::doubleClicked, this, &TArticlePicker::PickCurrent);
+  connect(pickButton_, &QPushButton::clicked, this, &TArticlePicker::PickCurrent);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
   Search();
 }
 
 void TArticlePicker::Search() {
-  model_->SetFound(catalog_.Search(FromQString(Query->text()), kShownArticles));
-  if (model_->rowCount() > 0) Articles->selectRow(0);
-  Pick->setEnabled(model_->rowCount() > 0);
+  model_->SetFound(catalog_.Search(FromQString(queryEdit_->text()), kShownArticles));
+  if (model_->rowCount() > 0) articleTable_->selectRow(0);
+  pickButton_->setEnabled(model_->rowCount() > 0);
 }
 
 void TArticlePicker::PickCurrent() {
-  const QModelIndex current = Articles->currentIndex();
+  const QModelIndex current = articleTable_->currentIndex();
   if (!current.isValid()) return;
   picked_ = model_->Article(current.row()).Id;
   accept();

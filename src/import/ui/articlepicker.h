@@ -49,15 +49,16 @@ class TArticlePicker : public QDialog {
   // The ID of the article picked, after exec() returned Accepted.
   std::optional<std::string> PickedId() const { return picked_; }
 
-  QLabel* Line;
-  QLineEdit* Query;
-  QTableView* Articles;
-  QPushButton* Pick;    // "Zuordnen"
-  QPushButton* Cancel;  // "Abbrechen"
-
  private:
   void Search();
   void PickCurrent();
+
+  // Components; the object name in quotes.
+  QLabel* lineLabel_;          // "PickerLine"
+  QLineEdit* queryEdit_;       // "PickerQuery"
+  QTableView* articleTable_;   // "PickerArticles"
+  QPushButton* pickButton_;    // "PickerPick": "Zuordnen"
+  QPushButton* cancelButton_;  // "PickerCancel": "Abbrechen"
 
   const TArticleCatalog& catalog_;
   TArticleListModel* model_;

@@ -27,6 +27,7 @@
 #include "support/text1252.h"
 #include "support/ui/celleditor.h"
 #include "support/ui/filedialog.h"
+#include "support/ui/formbutton.h"
 #include "support/ui/formfont.h"
 #include "support/ui/formplacement.h"
 #include "support/ui/messagebox.h"
@@ -201,10 +202,10 @@ TFFunction1::TFFunction1(const TModuleArguments& arguments, QWidget* parent)
   resize(kClientWidth, kClientHeight);
   setFont(TahomaFont(kFontPoints));
   BuildLayout();
-  workProgress_ = std::make_unique<TWorkProgress>(Progress);
+  workProgress_ = std::make_unique<TWorkProgress>(progressBar_);
   ImportSession().SetProgress(workProgress_.get());
   WireRuleGrid();
-  ruleHistory_.Reset(DG->Data());
+  ruleHistory_.Reset(ruleGrid_->Data());
   qApp->installEventFilter(keyPreview_.get());
   RestorePosition();  // the stored size wins over the designed one
   RestoreFormPosition(this, ProgramFolder(), kPositionsName, -1, kPlaceCentre);
@@ -213,7 +214,7 @@ TFFunction1::TFFunction1(const TModuleArguments& arguments, QWidget* parent)
 TFFunction1::~TFFunction1() {
   ImportSession().SetProgress(nullptr);
   qApp->removeEventFilter(keyPreview_.get());
-  disconnect(DG->model(), nullptr, this, nullptr);
+  disconnect(ruleGrid_->model(), nullptr, this, nullptr);
   ClearSheetTabs();
 }
 
@@ -222,133 +223,123 @@ void TFFunction1::BuildLayout() {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  PanelTop = Panel(this, "PanelTop", kTopPanelHeight);
-  auto* top = new QHBoxLayout(PanelTop);
+  topPanel_ = Panel(this, "PanelTop", kTopPanelHeight);
+  auto* top = new QHBoxLayout(topPanel_);
   top->setContentsMargins(4, 4, 4, 4);
-  fopen = new QPushButton(Text("Öffnen"), PanelTop);
-  fopen->setObjectName(QStringLiteral("fopen"));
-  fopen->setAutoDefault(false);
-  HTMLabel1 = GreyLabel(PanelTop, kIntroText);
-  HTMLabel1->setObjectName(QStringLiteral("HTMLabel1"));
-  Image1 = CommandMenuButton(PanelTop);
-  top->addWidget(fopen);
-  top->addWidget(HTMLabel1, 1);
-  top->addWidget(Image1);
-  layout->addWidget(PanelTop);
+  openButton_ = FormButton(topPanel_, "fopen", Text("Öffnen"));
+  introLabel_ = GreyLabel(topPanel_, kIntroText);
+  introLabel_->setObjectName(QStringLiteral("HTMLabel1"));
+  commandMenu_ = CommandMenuButton(topPanel_);
+  top->addWidget(openButton_);
+  top->addWidget(introLabel_, 1);
+  top->addWidget(commandMenu_);
+  layout->addWidget(topPanel_);
 
-  PageControl2 = new QTabWidget(this);
-  PageControl2->setObjectName(QStringLiteral("PageControl2"));
-  TabSheet1 = new QWidget(PageControl2);
-  TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
-  auto* preview = new QVBoxLayout(TabSheet1);
+  stepTabs_ = new QTabWidget(this);
+  stepTabs_->setObjectName(QStringLiteral("PageControl2"));
+  sheetPage_ = new QWidget(stepTabs_);
+  sheetPage_->setObjectName(QStringLiteral("TabSheet1"));
+  auto* preview = new QVBoxLayout(sheetPage_);
   preview->setContentsMargins(0, 0, 0, 0);
-  PageControl1 = new QTabWidget(TabSheet1);
-  PageControl1->setObjectName(QStringLiteral("PageControl1"));
-  SheetHint = new QLabel(TabSheet1);
-  SheetHint->setObjectName(QStringLiteral("SheetHint"));
-  SheetHint->setTextFormat(Qt::RichText);
-  SheetHint->setWordWrap(true);
-  SheetHint->hide();
-  fmakerule = new QPushButton(Text("Als &Regel übernehmen"), TabSheet1);
-  fmakerule->setObjectName(QStringLiteral("fmakerule"));
-  fmakerule->setAutoDefault(false);
-  fmakerule->setToolTip(Text("Den markierten Bereich samt Kopfzeile als Regel übernehmen (auch im Kontextmenü)"));
-  fmakerule->setEnabled(false);
-  RuleLegend = RuleLegendLabel(TabSheet1);
+  sheetTabs_ = new QTabWidget(sheetPage_);
+  sheetTabs_->setObjectName(QStringLiteral("PageControl1"));
+  sheetHint_ = new QLabel(sheetPage_);
+  sheetHint_->setObjectName(QStringLiteral("SheetHint"));
+  sheetHint_->setTextFormat(Qt::RichText);
+  sheetHint_->setWordWrap(true);
+  sheetHint_->hide();
+  makeRuleButton_ = FormButton(sheetPage_, "fmakerule", Text("Als &Regel übernehmen"));
+  makeRuleButton_->setToolTip(
+      Text("Den markierten Bereich samt Kopfzeile als Regel übernehmen (auch im Kontextmenü)"));
+  makeRuleButton_->setEnabled(false);
+  ruleLegend_ = RuleLegendLabel(sheetPage_);
   auto* steps = new QHBoxLayout;
   steps->setContentsMargins(4, 2, 4, 2);
-  steps->addWidget(SheetHint, 1);
-  steps->addWidget(fmakerule, 0, Qt::AlignTop | Qt::AlignRight);
+  steps->addWidget(sheetHint_, 1);
+  steps->addWidget(makeRuleButton_, 0, Qt::AlignTop | Qt::AlignRight);
   preview->addLayout(steps);
-  preview->addWidget(RuleLegend);
-  preview->addWidget(PageControl1);
-  PageControl2->addTab(TabSheet1, Text("Inhalt XLS-Datei"));
+  preview->addWidget(ruleLegend_);
+  preview->addWidget(sheetTabs_);
+  stepTabs_->addTab(sheetPage_, Text("Inhalt XLS-Datei"));
 
-  TabSheet2 = new QWidget(PageControl2);
-  TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-  auto* rules = new QVBoxLayout(TabSheet2);
+  rulePage_ = new QWidget(stepTabs_);
+  rulePage_->setObjectName(QStringLiteral("TabSheet2"));
+  auto* rules = new QVBoxLayout(rulePage_);
   rules->setContentsMargins(0, 0, 0, 0);
   rules->setSpacing(0);
-  HTMLabel3 = GreyLabel(TabSheet2, kRuleHelpText);
-  HTMLabel3->setObjectName(QStringLiteral("HTMLabel3"));
-  HTMLabel3->setFont(TahomaFont(kHelpFontPoints));
-  HTMLabel3->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  HTMLabel3->setWordWrap(true);
-  cbFormatted = new QCheckBox(Text("Zahlen wie formatiert"), TabSheet2);
-  cbFormatted->setObjectName(QStringLiteral("cbFormatted"));
-  cbFormatted->setChecked(ReadUserModeInteger(kFormattedKey, 0, ProgramFolder()) != 0);
-  ImportSession().Workbook().SetFormatted(cbFormatted->isChecked());
-  cbNumbers = new QCheckBox(Text("Zahlen lesbar machen"), TabSheet2);
-  cbNumbers->setObjectName(QStringLiteral("cbNumbers"));
-  cbNumbers->setToolTip(Text("Menge, Preis und Rabatt im Zahlenformat des Systems übernehmen, wo ihre Bedeutung "
+  ruleHelp_ = GreyLabel(rulePage_, kRuleHelpText);
+  ruleHelp_->setObjectName(QStringLiteral("HTMLabel3"));
+  ruleHelp_->setFont(TahomaFont(kHelpFontPoints));
+  ruleHelp_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+  ruleHelp_->setWordWrap(true);
+  formattedBox_ = new QCheckBox(Text("Zahlen wie formatiert"), rulePage_);
+  formattedBox_->setObjectName(QStringLiteral("cbFormatted"));
+  formattedBox_->setChecked(ReadUserModeInteger(kFormattedKey, 0, ProgramFolder()) != 0);
+  ImportSession().Workbook().SetFormatted(formattedBox_->isChecked());
+  readableBox_ = new QCheckBox(Text("Zahlen lesbar machen"), rulePage_);
+  readableBox_->setObjectName(QStringLiteral("cbNumbers"));
+  readableBox_->setToolTip(Text("Menge, Preis und Rabatt im Zahlenformat des Systems übernehmen, wo ihre Bedeutung "
                              "eindeutig ist (Dezimalpunkt, Tausendertrennzeichen, Währung, Einheit)"));
-  cbNumbers->setChecked(ReadUserModeInteger(kReadableNumbersKey, 0, ProgramFolder()) != 0);
-  ImportSession().SetReadableNumbers(cbNumbers->isChecked());
-  DG = new TDataGrid(TabSheet2);
-  DG->setObjectName(QStringLiteral("DG"));
+  readableBox_->setChecked(ReadUserModeInteger(kReadableNumbersKey, 0, ProgramFolder()) != 0);
+  ImportSession().SetReadableNumbers(readableBox_->isChecked());
+  ruleGrid_ = new TDataGrid(rulePage_);
+  ruleGrid_->setObjectName(QStringLiteral("DG"));
   auto* options = new QHBoxLayout;
-  options->addWidget(cbFormatted);
-  options->addWidget(cbNumbers);
+  options->addWidget(formattedBox_);
+  options->addWidget(readableBox_);
   options->addStretch(1);
-  rules->addWidget(HTMLabel3);
+  rules->addWidget(ruleHelp_);
   rules->addLayout(options);
-  rules->addWidget(DG, 1);
-  PageControl2->addTab(TabSheet2, Text("Datenübernahme"));
-  PageControl2->setCurrentWidget(TabSheet1);
-  layout->addWidget(PageControl2, 1);
+  rules->addWidget(ruleGrid_, 1);
+  stepTabs_->addTab(rulePage_, Text("Datenübernahme"));
+  stepTabs_->setCurrentWidget(sheetPage_);
+  layout->addWidget(stepTabs_, 1);
 
-  PanelBottom = Panel(this, "PanelBottom", kBottomPanelHeight);
-  auto* bottom = new QHBoxLayout(PanelBottom);
+  bottomPanel_ = Panel(this, "PanelBottom", kBottomPanelHeight);
+  auto* bottom = new QHBoxLayout(bottomPanel_);
   bottom->setContentsMargins(4, 4, 4, 0);
-  fca_abort = new QPushButton(Text("&Abbrechen"), PanelBottom);
-  fca_abort->setObjectName(QStringLiteral("fca_abort"));
-  fca_abort->setAutoDefault(false);
-  fpropose = new QPushButton(Text("&Vorschlagen"), PanelBottom);
-  fpropose->setObjectName(QStringLiteral("fpropose"));
-  fpropose->setAutoDefault(false);
-  fpropose->setToolTip(Text("Regeln aus den Spaltenköpfen vorschlagen (F6)"));
-  fcheck = new QPushButton(Text("&Prüfen"), PanelBottom);
-  fcheck->setObjectName(QStringLiteral("fcheck"));
-  fcheck->setAutoDefault(false);
-  fcheck->setToolTip(QStringLiteral("F5"));
-  fca = new QPushButton(Text("&Übernehmen"), PanelBottom);
-  fca->setObjectName(QStringLiteral("fca"));
-  fca->setAutoDefault(false);
-  fca->setToolTip(QStringLiteral("F3"));
-  SizeGrip = new QSizeGrip(PanelBottom);
-  SizeGrip->setObjectName(QStringLiteral("SizeGrip"));
-  Progress = new QProgressBar(PanelBottom);
-  Progress->setObjectName(QStringLiteral("Progress"));
-  bottom->addWidget(Progress, 1);
+  cancelButton_ = FormButton(bottomPanel_, "fca_abort", Text("&Abbrechen"));
+  proposeButton_ = FormButton(bottomPanel_, "fpropose", Text("&Vorschlagen"));
+  proposeButton_->setToolTip(Text("Regeln aus den Spaltenköpfen vorschlagen (F6)"));
+  checkButton_ = FormButton(bottomPanel_, "fcheck", Text("&Prüfen"));
+  checkButton_->setToolTip(QStringLiteral("F5"));
+  transferButton_ = FormButton(bottomPanel_, "fca", Text("&Übernehmen"));
+  transferButton_->setToolTip(QStringLiteral("F3"));
+  sizeGrip_ = new QSizeGrip(bottomPanel_);
+  sizeGrip_->setObjectName(QStringLiteral("SizeGrip"));
+  progressBar_ = new QProgressBar(bottomPanel_);
+  progressBar_->setObjectName(QStringLiteral("Progress"));
+  bottom->addWidget(progressBar_, 1);
   bottom->addStretch(1);
-  bottom->addWidget(fca_abort);
-  bottom->addWidget(fpropose);
-  bottom->addWidget(fcheck);
-  bottom->addWidget(fca);
-  bottom->addWidget(SizeGrip, 0, Qt::AlignBottom | Qt::AlignRight);
-  layout->addWidget(PanelBottom);
+  bottom->addWidget(cancelButton_);
+  bottom->addWidget(proposeButton_);
+  bottom->addWidget(checkButton_);
+  bottom->addWidget(transferButton_);
+  bottom->addWidget(sizeGrip_, 0, Qt::AlignBottom | Qt::AlignRight);
+  layout->addWidget(bottomPanel_);
 
-  Dialog = NewFileDialog(this, QFileDialog::AcceptOpen, Text("Öffnen"));
-  Dialog->setObjectName(QStringLiteral("Dialog"));
+  openDialog_ = NewFileDialog(this, QFileDialog::AcceptOpen, Text("Öffnen"));
+  openDialog_->setObjectName(QStringLiteral("Dialog"));
   // Qt's own dialog compares name filters without regard to letter case, so
   // "Liste.xls" shows as well as "LISTE.XLS".
-  Dialog->setNameFilters({QStringLiteral("Tabellen (*.xls *.xlsx *.xlsm *.ods *.csv)"), QStringLiteral("Excel (*.XLS)")});
-  Dialog->setDefaultSuffix(QStringLiteral("XLS"));
+  openDialog_->setNameFilters(
+      {QStringLiteral("Tabellen (*.xls *.xlsx *.xlsm *.ods *.csv)"), QStringLiteral("Excel (*.XLS)")});
+  openDialog_->setDefaultSuffix(QStringLiteral("XLS"));
 
   ShowEmptyPreview();
   BuildResultTab();
 
-  connect(fopen, &QPushButton::clicked, this, &TFFunction1::fopenClick);
-  connect(fmakerule, &QPushButton::clicked, this, [this] {
-    if (TSheetGrid* grid = SheetGrid(PageControl1->currentIndex())) grid->MakeRuleFromMarking();
+  connect(openButton_, &QPushButton::clicked, this, &TFFunction1::fopenClick);
+  connect(makeRuleButton_, &QPushButton::clicked, this, [this] {
+    if (TSheetGrid* grid = SheetGrid(sheetTabs_->currentIndex())) grid->MakeRuleFromMarking();
   });
-  connect(fca, &QPushButton::clicked, this, &TFFunction1::fcaClick);
-  connect(fcheck, &QPushButton::clicked, this, &TFFunction1::fcheckClick);
-  connect(fpropose, &QPushButton::clicked, this, &TFFunction1::fproposeClick);
-  connect(fca_abort, &QPushButton::clicked, this, &TFFunction1::fca_abortClick);
-  connect(cbFormatted, &QCheckBox::toggled, this, &TFFunction1::cbFormattedToggled);
-  connect(cbNumbers, &QCheckBox::toggled, this, &TFFunction1::cbNumbersToggled);
-  HTMLabel3->OnAnchorClick = [this](const std::string& target) { HTMLabel3AnchorClick(target); };
+  connect(transferButton_, &QPushButton::clicked, this, &TFFunction1::fcaClick);
+  connect(checkButton_, &QPushButton::clicked, this, &TFFunction1::fcheckClick);
+  connect(proposeButton_, &QPushButton::clicked, this, &TFFunction1::fproposeClick);
+  connect(cancelButton_, &QPushButton::clicked, this, &TFFunction1::fca_abortClick);
+  connect(formattedBox_, &QCheckBox::toggled, this, &TFFunction1::cbFormattedToggled);
+  connect(readableBox_, &QCheckBox::toggled, this, &TFFunction1::cbNumbersToggled);
+  ruleHelp_->OnAnchorClick = [this](const std::string& target) { HTMLabel3AnchorClick(target); };
 }
 
 QToolButton* TFFunction1::CommandMenuButton(QWidget* parent) {
@@ -380,36 +371,36 @@ QToolButton* TFFunction1::CommandMenuButton(QWidget* parent) {
   return button;
 }
 
-// The tab joins PageControl2 on the first check.
+// The tab joins the step tabs on the first check.
 void TFFunction1::BuildResultTab() {
-  TabSheet3 = new TResultPage(PageControl2);
-  TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
-  TabSheet3->hide();
-  TabSheet3->OnSourceRows = [this](const TReportEntry& entry) { ShowSourceCell(entry); };
-  TabSheet3->OnPairLine = [this](const TDataLineStack& line) { PairResultLine(line); };
-  TabSheet3->OnUnpairLine = [this](const TDataLineStack& line) { UnpairResultLine(line); };
+  resultPage_ = new TResultPage(stepTabs_);
+  resultPage_->setObjectName(QStringLiteral("TabSheet3"));
+  resultPage_->hide();
+  resultPage_->OnSourceRows = [this](const TReportEntry& entry) { ShowSourceCell(entry); };
+  resultPage_->OnPairLine = [this](const TDataLineStack& line) { PairResultLine(line); };
+  resultPage_->OnUnpairLine = [this](const TDataLineStack& line) { UnpairResultLine(line); };
 }
 
 void TFFunction1::WireRuleGrid() {
-  TDataGridData& grid = DG->Data();
+  TDataGridData& grid = ruleGrid_->Data();
   DefineRuleGridColumns(grid);
   // Until the rule tab first shows, its page has a provisional size; a fit
   // to that would squeeze the columns to their minimum for good.
   grid.Loading();
-  DG->OnEditorPrepared = [this](TInplaceEditControl& editor, TColumn& column, int, int) {
+  ruleGrid_->OnEditorPrepared = [this](TInplaceEditControl& editor, TColumn& column, int, int) {
     if (!SameText(column.FieldName(), RuleFieldName(rcSheet))) editor.SetReadOnly(true);
     if (auto* sheets = qobject_cast<QComboBox*>(editor.Widget())) FitDropDownToItems(*sheets);
     editor.Widget()->installEventFilter(this);
   };
-  DG->OnExternalDBGridEditor = [this](const std::string&, const std::string& fieldName, int, int, QPoint,
+  ruleGrid_->OnExternalDBGridEditor = [this](const std::string&, const std::string& fieldName, int, int, QPoint,
                                       const std::function<void(const std::string&)>&, const std::shared_ptr<void>&) {
     if (!SameText(fieldName, RuleFieldName(rcSheet))) EditRuleCell(0);
   };
-  DG->installEventFilter(this);
-  DG->viewport()->installEventFilter(this);
+  ruleGrid_->installEventFilter(this);
+  ruleGrid_->viewport()->installEventFilter(this);
   // Every change of a rule cell, of the rows or of their order moves marks
   // or colours, and is a step to undo.
-  QAbstractItemModel* rules = DG->model();
+  QAbstractItemModel* rules = ruleGrid_->model();
   const auto changed = [this] {
     UpdateRuleMarks();
     RuleGridChanged();
@@ -430,21 +421,21 @@ void TFFunction1::RuleGridChanged() {
 
 void TFFunction1::NoteRuleChange() {
   ruleChangePending_ = false;
-  ruleHistory_.Note(DG->Data());
+  ruleHistory_.Note(ruleGrid_->Data());
 }
 
 void TFFunction1::UndoRuleChange() {
-  DG->CloseEditor(false);
+  ruleGrid_->CloseEditor(false);
   NoteRuleChange();
-  if (ruleHistory_.Undo(DG->Data())) DG->setFocus();
+  if (ruleHistory_.Undo(ruleGrid_->Data())) ruleGrid_->setFocus();
 }
 
 bool TFFunction1::MayDiscardRules(const char* utf8Question) {
-  return !ruleHistory_.Changed(DG->Data()) || Confirm(Ansi(utf8Question));
+  return !ruleHistory_.Changed(ruleGrid_->Data()) || Confirm(Ansi(utf8Question));
 }
 
 void TFFunction1::ShowEmptyPreview() {
-  auto* empty = new QWidget(PageControl1);
+  auto* empty = new QWidget(sheetTabs_);
   empty->setObjectName(QStringLiteral("TabSheetEmpty"));
   auto* layout = new QVBoxLayout(empty);
   TSBHTM* text = GreyLabel(empty, kEmptyPreviewText);
@@ -452,18 +443,18 @@ void TFFunction1::ShowEmptyPreview() {
   text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   layout->addWidget(text);
   layout->addStretch(1);
-  PageControl1->addTab(empty, QStringLiteral("Noch leer"));
+  sheetTabs_->addTab(empty, QStringLiteral("Noch leer"));
 }
 
 void TFFunction1::ClearSheetTabs() {
-  for (int index = PageControl1->count() - 1; index >= 0; --index) {
-    QWidget* page = PageControl1->widget(index);
-    PageControl1->removeTab(index);
+  for (int index = sheetTabs_->count() - 1; index >= 0; --index) {
+    QWidget* page = sheetTabs_->widget(index);
+    sheetTabs_->removeTab(index);
     delete page;
   }
 }
 
-TSheetGrid* TFFunction1::SheetGrid(int index) const { return dynamic_cast<TSheetGrid*>(PageControl1->widget(index)); }
+TSheetGrid* TFFunction1::SheetGrid(int index) const { return dynamic_cast<TSheetGrid*>(sheetTabs_->widget(index)); }
 
 // ---- the form's life -----------------------------------------------------------
 
@@ -474,9 +465,9 @@ void TFFunction1::showEvent(QShowEvent* event) {
 }
 
 void TFFunction1::FitRuleGridOnFirstShow() {
-  if (!DG->Data().IsLoading() || !DG->isVisible()) return;
-  DG->Data().Loaded();
-  DG->FitColumnsToClientWidth();
+  if (!ruleGrid_->Data().IsLoading() || !ruleGrid_->isVisible()) return;
+  ruleGrid_->Data().Loaded();
+  ruleGrid_->FitColumnsToClientWidth();
 }
 
 // Closed by the window's own button: the rules may need a word first.
@@ -500,14 +491,17 @@ void TFFunction1::FormCloseQuery() {
 }
 
 bool TFFunction1::eventFilter(QObject* watched, QEvent* event) {
-  // The viewport, not DG: a filter sees DG's resize before DG has resized its
+  // The viewport, not the grid: a filter sees the grid's resize before the grid has resized its
   // viewport, so a fit there would take the previous width.
-  if (watched == DG->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+  if (watched == ruleGrid_->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
     FitRuleGridOnFirstShow();
-    DG->FitColumnsToClientWidth();
+    ruleGrid_->FitColumnsToClientWidth();
   }
-  if (event->type() == QEvent::KeyPress && (watched == DG || (DG->ActiveEditor() && watched == DG->ActiveEditor()->Widget())))
-    return RuleGridKeyDown(static_cast<QKeyEvent*>(event));
+  if (event->type() == QEvent::KeyPress) {
+    TInplaceEditControl* editor = ruleGrid_->ActiveEditor();
+    if (watched == ruleGrid_ || (editor && watched == editor->Widget()))
+      return RuleGridKeyDown(static_cast<QKeyEvent*>(event));
+  }
   return TCalcBasisPipeClass::eventFilter(watched, event);
 }
 
@@ -542,15 +536,15 @@ bool TFFunction1::FormKeyDown(QKeyEvent* event) {
 // ---- buttons -------------------------------------------------------------------
 
 void TFFunction1::fopenClick() {
-  Dialog->setDirectory(ToQString(ReadUserModeString(kInitialDirKey, {}, ProgramFolder(), false)));
-  const int answer = Dialog->exec();
+  openDialog_->setDirectory(ToQString(ReadUserModeString(kInitialDirKey, {}, ProgramFolder(), false)));
+  const int answer = openDialog_->exec();
   // A name typed and confirmed with Return leaves the name field's list of
   // completions open after the dialog has gone: it would swallow the next
   // click and leave an unpainted patch on the screen.
-  for (QCompleter* completer : Dialog->findChildren<QCompleter*>())
+  for (QCompleter* completer : openDialog_->findChildren<QCompleter*>())
     if (completer->popup()->isVisible()) completer->popup()->hide();
-  if (answer != QDialog::Accepted || Dialog->selectedFiles().isEmpty()) return;
-  const std::string fileName = FromQString(Dialog->selectedFiles().first());
+  if (answer != QDialog::Accepted || openDialog_->selectedFiles().isEmpty()) return;
+  const std::string fileName = FromQString(openDialog_->selectedFiles().first());
   TImportSession& session = ImportSession();
   const bool opens = HasWorkbookExtension(fileName);
   if (opens && !MayDiscardRules(kOpenQuestion)) return;
@@ -599,9 +593,9 @@ void TFFunction1::fcheckClick() {
   const TSheetTexts& texts = ImportSession().Workbook().Texts();
   std::vector<std::string> captions;
   for (int32_t sheet = 0; sheet < texts.SheetCount(); ++sheet) captions.push_back(texts.Caption(sheet));
-  TabSheet3->Show(std::move(lines), std::move(report), std::move(captions));
-  if (PageControl2->indexOf(TabSheet3) < 0) PageControl2->addTab(TabSheet3, Text("Ergebnis"));
-  PageControl2->setCurrentWidget(TabSheet3);
+  resultPage_->Show(std::move(lines), std::move(report), std::move(captions));
+  if (stepTabs_->indexOf(resultPage_) < 0) stepTabs_->addTab(resultPage_, Text("Ergebnis"));
+  stepTabs_->setCurrentWidget(resultPage_);
 }
 
 void TFFunction1::fproposeClick() {
@@ -610,19 +604,19 @@ void TFFunction1::fproposeClick() {
     ShowMessageBox(Ansi(kNoWorkbookOpen));
     return;
   }
-  if (HoldsRules(DG->Data()) && !Confirm(Ansi(kReplaceRulesQuestion))) return;
+  if (HoldsRules(ruleGrid_->Data()) && !Confirm(Ansi(kReplaceRulesQuestion))) return;
   if (!session.ProposeRules()) {
     ShowMessageBox(std::string(kNoTableFound));
     return;
   }
-  ruleHistory_.MarkUnchanged(DG->Data());
+  ruleHistory_.MarkUnchanged(ruleGrid_->Data());
 }
 
 void TFFunction1::ShowSourceCell(const TReportEntry& entry) {
   TSheetGrid* grid = SheetGrid(entry.Sheet);
   if (!grid) return;
-  PageControl2->setCurrentWidget(TabSheet1);
-  PageControl1->setCurrentWidget(grid);
+  stepTabs_->setCurrentWidget(sheetPage_);
+  sheetTabs_->setCurrentWidget(grid);
   grid->ShowCell(entry.FirstRow - 1, std::max(entry.Column, 0));
 }
 
@@ -670,42 +664,42 @@ void TFFunction1::OpenWorkbook() {
     else ShowEmptyPreview();
     throw;
   }
-  TabSheet3->Clear();  // its rows point into the sheets of the workbook it checked
+  resultPage_->Clear();  // its rows point into the sheets of the workbook it checked
   ShowSheetPreviews({});
   SetCaption(session.WorkbookFileName);
   session.LoadRulesForLayout();
-  ruleHistory_.MarkUnchanged(DG->Data());
+  ruleHistory_.MarkUnchanged(ruleGrid_->Data());
   ShowStartingTab();
 }
 
 void TFFunction1::ShowStartingTab() {
   const TRulesSource source = ImportSession().WorkbookRules().Source;
   const bool stored = source == TRulesSource::Stored || source == TRulesSource::Adapted;
-  SheetHint->setText(Text(source == TRulesSource::Proposed ? kProposedHint : kMarkHint));
-  SheetHint->setVisible(!stored);
-  PageControl2->setCurrentWidget(stored ? TabSheet2 : TabSheet1);
+  sheetHint_->setText(Text(source == TRulesSource::Proposed ? kProposedHint : kMarkHint));
+  sheetHint_->setVisible(!stored);
+  stepTabs_->setCurrentWidget(stored ? rulePage_ : sheetPage_);
 }
 
 std::vector<std::map<int, int>> TFFunction1::DraggedWidths() const {
   std::vector<std::map<int, int>> widths;
-  for (int index = 0; index < PageControl1->count(); ++index)
+  for (int index = 0; index < sheetTabs_->count(); ++index)
     if (const TSheetGrid* grid = SheetGrid(index)) widths.push_back(grid->DraggedWidths());
   return widths;
 }
 
 void TFFunction1::ShowSheetPreviews(const std::vector<std::map<int, int>>& widths) {
-  const int current = PageControl1->currentIndex();
+  const int current = sheetTabs_->currentIndex();
   ClearSheetTabs();
   const TSheetTexts& texts = ImportSession().Workbook().Texts();
   for (int32_t sheet = 0; sheet < texts.SheetCount(); ++sheet) {
-    auto* grid = new TSheetGrid(texts, sheet, PageControl1);
+    auto* grid = new TSheetGrid(texts, sheet, sheetTabs_);
     if (static_cast<size_t>(sheet) < widths.size()) grid->SetDraggedWidths(widths[static_cast<size_t>(sheet)]);
     grid->OnMarked = [this](TSheetGrid& marked) { RememberMarkedRange(marked); };
     grid->OnMakeRule = [this](TSheetGrid& marked) { MakeRuleFromRange(marked); };
-    PageControl1->addTab(grid, TabTitle(texts.Caption(sheet)));
+    sheetTabs_->addTab(grid, TabTitle(texts.Caption(sheet)));
   }
-  if (current > 0 && current < PageControl1->count()) PageControl1->setCurrentIndex(current);
-  fmakerule->setEnabled(texts.SheetCount() > 0);
+  if (current > 0 && current < sheetTabs_->count()) sheetTabs_->setCurrentIndex(current);
+  makeRuleButton_->setEnabled(texts.SheetCount() > 0);
   UpdateRuleMarks();
 }
 
@@ -713,11 +707,11 @@ void TFFunction1::MakeRuleFromRange(TSheetGrid& grid) {
   const std::optional<TMarkedCells> cells = grid.MarkedCells();
   if (!cells) return;
   const TRangeRule made = AddRuleForRange(ImportSession().Workbook().Texts(), grid.Sheet(), cells->Top, cells->Bottom,
-                                          cells->Left, cells->Right, DG->Data());
+                                          cells->Left, cells->Right, ruleGrid_->Data());
   const std::string notice = RangeRuleNotice(made);
   ShowRulesNotice(notice);
-  SheetHint->setText(ToQString(notice).toHtmlEscaped());
-  SheetHint->show();
+  sheetHint_->setText(ToQString(notice).toHtmlEscaped());
+  sheetHint_->show();
 }
 
 void TFFunction1::cbFormattedToggled(bool on) {
@@ -733,18 +727,18 @@ void TFFunction1::cbNumbersToggled(bool on) {
 }
 
 void TFFunction1::UpdateRuleMarks() {
-  const std::vector<TImportRule> rules = RulesFromGrid(DG->Data());
+  const std::vector<TImportRule> rules = RulesFromGrid(ruleGrid_->Data());
   const TSheetTexts& texts = ImportSession().Workbook().Texts();
   std::map<int32_t, int32_t> slotsByRule;
-  for (int index = 0; index < PageControl1->count(); ++index) {
+  for (int index = 0; index < sheetTabs_->count(); ++index) {
     TSheetGrid* grid = SheetGrid(index);
     if (!grid || grid->Sheet() >= texts.SheetCount()) continue;
     TSheetRuleMarks marks(rules, texts, grid->Sheet());
     for (const TRuleMark& mark : marks.Marks()) slotsByRule[mark.Rule] = mark.ColourSlot;
     grid->SetMarks(std::move(marks));
   }
-  RuleLegend->setText(RuleLegendText(slotsByRule));
-  RuleLegend->setVisible(!slotsByRule.empty());
+  ruleLegend_->setText(RuleLegendText(slotsByRule));
+  ruleLegend_->setVisible(!slotsByRule.empty());
 }
 
 void TFFunction1::RememberMarkedRange(TSheetGrid& grid) {
@@ -771,7 +765,7 @@ int TFFunction1::ChooseLinkedWorkbook(const std::vector<std::string>& displayLis
 void TFFunction1::ShowRulesNotice(const std::string& notice) {
   std::string html = Ansi(kRuleHelpText);
   if (!notice.empty()) html += "<BR><B>" + FromQString(ToQString(notice).toHtmlEscaped()) + "</B>";
-  HTMLabel3->SetHTMLText(html);
+  ruleHelp_->SetHTMLText(html);
 }
 
 bool TFFunction1::Confirm(const std::string& question) { return ShowQuestionBox(question); }
@@ -781,20 +775,20 @@ void TFFunction1::ProcessPendingEvents() { QCoreApplication::processEvents(); }
 // ---- the rule grid -------------------------------------------------------------
 
 void TFFunction1::HTMLabel3AnchorClick(const std::string& target) {
-  TDataGridData& grid = DG->Data();
+  TDataGridData& grid = ruleGrid_->Data();
   if (target == "NEW") {
     AppendRule(grid);
   } else if (target == "DEL") {
     if (grid.RowCount() - grid.FixedRows() == 1 && HoldsRules(grid) && !Confirm(Ansi(kDeleteOnlyRuleQuestion))) return;
     DeleteCurrentRule(grid);
-    DG->setFocus();
+    ruleGrid_->setFocus();
   } else if (target == "PASTE") {
     if (!PasteMarkedRange(Marked, grid)) ShowMessageBox(kNothingMarked);
   }
 }
 
 bool TFFunction1::RuleGridKeyDown(QKeyEvent* event) {
-  TDataGridData& grid = DG->Data();
+  TDataGridData& grid = ruleGrid_->Data();
   if (IsRuleSheetColumn(grid, grid.Col())) return false;
   const int key = event->key();
   const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -810,7 +804,7 @@ bool TFFunction1::RuleGridKeyDown(QKeyEvent* event) {
   if (IsGridOwnKey(key)) return false;
   if (key == Qt::Key_Delete) {
     if (modifiers & Qt::ShiftModifier) return false;
-    DG->CloseEditor(false);
+    ruleGrid_->CloseEditor(false);
     grid.SetCell(grid.Col(), grid.Row(), {});
     return true;
   }
@@ -820,21 +814,21 @@ bool TFFunction1::RuleGridKeyDown(QKeyEvent* event) {
 }
 
 void TFFunction1::EditRuleCell(char16_t typed) {
-  TDataGridData& grid = DG->Data();
+  TDataGridData& grid = ruleGrid_->Data();
   const int col = grid.Col(), row = grid.Row();
   if (col < grid.FixedCols() || row < grid.FixedRows()) return;
   std::string text = grid.Cell(col, row);
   int selectionStart = 0;
   int selectionLength = static_cast<int>(text.size());
-  if (TInplaceEditControl* editor = DG->ActiveEditor()) {
+  if (TInplaceEditControl* editor = ruleGrid_->ActiveEditor()) {
     selectionStart = editor->SelectionStart();
     selectionLength = editor->SelectionLength();
-    DG->CloseEditor(false);
+    ruleGrid_->CloseEditor(false);
   }
   const TColumn* column = grid.Columns().Find(col);
   const std::string help =
       RuleEditorHelp(column ? column->FieldName() : std::string(), grid.Cell(grid.IndexOfField(RuleFieldName(rcIntern)), row));
-  if (!EditGridCell(DG, text, help, selectionLength, selectionStart, typed, row - grid.FixedRows(), col)) return;
+  if (!EditGridCell(ruleGrid_, text, help, selectionLength, selectionStart, typed, row - grid.FixedRows(), col)) return;
   grid.SetCell(col, row, RuleTextWithoutBreaks(text));
 }
 

@@ -92,60 +92,18 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   std::string SettingsName() const override { return "DAZIRAZAORT"; }
   TImportSession& ImportSession() { return static_cast<TImportSession&>(Session()); }
 
-  // Components, top to bottom.
-  QWidget* PanelTop;
-  QPushButton* fopen;
-  TSBHTM* HTMLabel1;
-  QToolButton* Image1;  // the menu of the form's commands
-  QTabWidget* PageControl2;
-  QWidget* TabSheet1;  // "Inhalt XLS-Datei"
-  QLabel* SheetHint;   // what to do on this tab; hidden while rules are stored
-  QPushButton* fmakerule;  // "Als Regel übernehmen" for the marked range
-  QLabel* RuleLegend;  // hidden while no rule marks a sheet
-  QTabWidget* PageControl1;
-  QWidget* TabSheet2;  // "Datenübernahme"
-  TSBHTM* HTMLabel3;
-  QCheckBox* cbFormatted;  // "Zahlen wie formatiert"
-  QCheckBox* cbNumbers;    // "Zahlen lesbar machen"
-  TDataGrid* DG;
-  TResultPage* TabSheet3;  // "Ergebnis"
-  QWidget* PanelBottom;
-  QProgressBar* Progress;  // hidden while nothing long runs
-  QPushButton* fca_abort;
-  QPushButton* fpropose;
-  QPushButton* fcheck;
-  QPushButton* fca;
-  QSizeGrip* SizeGrip;
-  QFileDialog* Dialog;
-
   // The last range marked with the mouse in a sheet preview.
   TMarkedRange Marked;
 
-  void fopenClick();
-  void fcaClick();
+  // "Prüfen": the transfer's lines and report on the tab "Ergebnis".
   void fcheckClick();
-  void fproposeClick();
-  void fca_abortClick();
-  // Ctrl+Z: the rule grid as it was before its last change.
-  void UndoRuleChange();
+  // A link of the rule help ("NEW", "DEL", "PASTE").
   void HTMLabel3AnchorClick(const std::string& target);
-  void cbFormattedToggled(bool on);
-  void cbNumbersToggled(bool on);
-  // The marked range of a sheet grid becomes Marked.
-  void RememberMarkedRange(TSheetGrid& grid);
-  // The sheet grid on the tab at `index` of PageControl1, or nullptr.
+  // The sheet grid on the tab at `index` of the sheet tabs, or nullptr.
   TSheetGrid* SheetGrid(int index) const;
-  // The rules' marks on every sheet grid and the legend, from DG's rules.
-  void UpdateRuleMarks();
-  // The source cell of a report entry about rows: its sheet's tab, the cell
-  // made current.
-  void ShowSourceCell(const TReportEntry& entry);
-  // "Artikel zuordnen" and "Zuordnung entfernen" for a line of the result.
-  void PairResultLine(const TDataLineStack& line);
-  void UnpairResultLine(const TDataLineStack& line);
 
   // TImportView.
-  TDataGridData& RuleGrid() override { return DG->Data(); }
+  TDataGridData& RuleGrid() override { return ruleGrid_->Data(); }
   int ChooseLinkedWorkbook(const std::vector<std::string>& displayList) override;
   void ProcessPendingEvents() override;
   void OpenWorkbook() override;
@@ -160,6 +118,25 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
 
  private:
   class TKeyPreview;
+
+  void fopenClick();
+  void fcaClick();
+  void fproposeClick();
+  void fca_abortClick();
+  // Ctrl+Z: the rule grid as it was before its last change.
+  void UndoRuleChange();
+  void cbFormattedToggled(bool on);
+  void cbNumbersToggled(bool on);
+  // The marked range of a sheet grid becomes Marked.
+  void RememberMarkedRange(TSheetGrid& grid);
+  // The rules' marks on every sheet grid and the legend, from the rule grid.
+  void UpdateRuleMarks();
+  // The source cell of a report entry about rows: its sheet's tab, the cell
+  // made current.
+  void ShowSourceCell(const TReportEntry& entry);
+  // "Artikel zuordnen" and "Zuordnung entfernen" for a line of the result.
+  void PairResultLine(const TDataLineStack& line);
+  void UnpairResultLine(const TDataLineStack& line);
 
   void BuildLayout();
   void WireRuleGrid();
@@ -177,9 +154,9 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   void MakeRuleFromRange(TSheetGrid& grid);
   // The form's own keys; true when taken.
   bool FormKeyDown(QKeyEvent* event);
-  // DG's keys outside the "sheet" column; true when taken.
+  // The rule grid's keys outside the "sheet" column; true when taken.
   bool RuleGridKeyDown(QKeyEvent* event);
-  // The rule editor box on DG's current cell.
+  // The rule editor box on the rule grid's current cell.
   void EditRuleCell(char16_t typed);
   // A change of the rule grid becomes an undo step once the event that made
   // it is done, so one command is one step.
@@ -191,6 +168,33 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   // The tab and hint that fit where the rules came from.
   void ShowStartingTab();
   QToolButton* CommandMenuButton(QWidget* parent);
+
+  // Components, top to bottom; each carries the system's component name as
+  // its object name, by which tests and tools find it.
+  QWidget* topPanel_;            // "PanelTop"
+  QPushButton* openButton_;      // "fopen"
+  TSBHTM* introLabel_;           // "HTMLabel1"
+  QToolButton* commandMenu_;     // "Image1": the menu of the form's commands
+  QTabWidget* stepTabs_;         // "PageControl2"
+  QWidget* sheetPage_;           // "TabSheet1", "Inhalt XLS-Datei"
+  QLabel* sheetHint_;            // "SheetHint": what to do on this tab; hidden while rules are stored
+  QPushButton* makeRuleButton_;  // "fmakerule": "Als Regel übernehmen" for the marked range
+  QLabel* ruleLegend_;           // "RuleLegend": hidden while no rule marks a sheet
+  QTabWidget* sheetTabs_;        // "PageControl1"
+  QWidget* rulePage_;            // "TabSheet2", "Datenübernahme"
+  TSBHTM* ruleHelp_;             // "HTMLabel3"
+  QCheckBox* formattedBox_;      // "cbFormatted", "Zahlen wie formatiert"
+  QCheckBox* readableBox_;       // "cbNumbers", "Zahlen lesbar machen"
+  TDataGrid* ruleGrid_;          // "DG"
+  TResultPage* resultPage_;      // "TabSheet3", "Ergebnis"
+  QWidget* bottomPanel_;         // "PanelBottom"
+  QProgressBar* progressBar_;    // "Progress": hidden while nothing long runs
+  QPushButton* cancelButton_;    // "fca_abort"
+  QPushButton* proposeButton_;   // "fpropose"
+  QPushButton* checkButton_;     // "fcheck"
+  QPushButton* transferButton_;  // "fca"
+  QSizeGrip* sizeGrip_;          // "SizeGrip"
+  QFileDialog* openDialog_;      // "Dialog"
 
   std::unique_ptr<TKeyPreview> keyPreview_;
   std::unique_ptr<TWorkProgress> workProgress_;

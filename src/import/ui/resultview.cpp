@@ -13,6 +13,7 @@
 #include "support/text1252.h"
 #include "support/ui/cuttexttips.h"
 #include "support/ui/filedialog.h"
+#include "support/ui/formbutton.h"
 #include "support/ui/messagebox.h"
 #include "support/ui/qtext.h"
 
@@ -157,61 +158,54 @@ TResultPage::TResultPage(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(2);
-  Summary = new QLabel(this);
-  Summary->setObjectName(QStringLiteral("ResultSummary"));
-  Summary->setTextFormat(Qt::PlainText);
-  Summary->setWordWrap(true);
-  SaveReport = new QPushButton(QStringLiteral("Bericht speichern"), this);
-  SaveReport->setObjectName(QStringLiteral("SaveReport"));
-  SaveReport->setAutoDefault(false);
-  SaveReport->setEnabled(false);
-  SaveReport->setToolTip(QString::fromUtf8("Bericht und Positionen als CSV-Datei oder Excel-Arbeitsmappe speichern"));
-  SaveDialog = NewFileDialog(this, QFileDialog::AcceptSave, QStringLiteral("Bericht speichern"));
-  SaveDialog->setObjectName(QStringLiteral("SaveDialog"));
-  SaveDialog->setNameFilters(kSaveFilters);
-  PairLine = new QPushButton(QStringLiteral("Artikel zuordnen"), this);
-  PairLine->setObjectName(QStringLiteral("PairLine"));
-  PairLine->setToolTip(QString::fromUtf8("Der gewählten Position einen Artikel zuordnen; die Zuordnung gilt für "
-                                         "jeden Import dieses Layouts"));
-  UnpairLine = new QPushButton(QStringLiteral("Zuordnung entfernen"), this);
-  UnpairLine->setObjectName(QStringLiteral("UnpairLine"));
-  for (QPushButton* button : {PairLine, UnpairLine}) {
-    button->setAutoDefault(false);
-    button->setEnabled(false);
-  }
+  summary_ = new QLabel(this);
+  summary_->setObjectName(QStringLiteral("ResultSummary"));
+  summary_->setTextFormat(Qt::PlainText);
+  summary_->setWordWrap(true);
+  saveButton_ = FormButton(this, "SaveReport", QStringLiteral("Bericht speichern"));
+  saveButton_->setEnabled(false);
+  saveButton_->setToolTip(QString::fromUtf8("Bericht und Positionen als CSV-Datei oder Excel-Arbeitsmappe speichern"));
+  saveDialog_ = NewFileDialog(this, QFileDialog::AcceptSave, QStringLiteral("Bericht speichern"));
+  saveDialog_->setObjectName(QStringLiteral("SaveDialog"));
+  saveDialog_->setNameFilters(kSaveFilters);
+  pairButton_ = FormButton(this, "PairLine", QStringLiteral("Artikel zuordnen"));
+  pairButton_->setToolTip(QString::fromUtf8("Der gewählten Position einen Artikel zuordnen; die Zuordnung gilt für "
+                                            "jeden Import dieses Layouts"));
+  unpairButton_ = FormButton(this, "UnpairLine", QStringLiteral("Zuordnung entfernen"));
+  for (QPushButton* button : {pairButton_, unpairButton_}) button->setEnabled(false);
   auto* top = new QHBoxLayout;
-  top->addWidget(Summary, 1);
-  top->addWidget(PairLine);
-  top->addWidget(UnpairLine);
-  top->addWidget(SaveReport);
+  top->addWidget(summary_, 1);
+  top->addWidget(pairButton_);
+  top->addWidget(unpairButton_);
+  top->addWidget(saveButton_);
   // Lines above, report below: both get the whole width, which the lines'
   // many columns and the report's long texts need more than height.
   auto* splitter = new QSplitter(Qt::Vertical, this);
   splitter->setObjectName(QStringLiteral("ResultSplitter"));
   splitter->setChildrenCollapsible(false);
-  Lines = ResultTable(splitter, "ResultLines", linesModel_);
-  Report = ResultTable(splitter, "ResultReport", reportModel_);
-  Report->verticalHeader()->hide();
-  splitter->addWidget(Lines);
-  splitter->addWidget(Report);
+  linesTable_ = ResultTable(splitter, "ResultLines", linesModel_);
+  reportTable_ = ResultTable(splitter, "ResultReport", reportModel_);
+  reportTable_->verticalHeader()->hide();
+  splitter->addWidget(linesTable_);
+  splitter->addWidget(reportTable_);
   splitter->setStretchFactor(0, kLinesStretch);
   splitter->setStretchFactor(1, kReportStretch);
   layout->addLayout(top);
   layout->addWidget(splitter, 1);
-  connect(Report, &QTableView::doubleClicked, this, &TResultPage::ReportDoubleClicked);
-  connect(SaveReport, &QPushButton::clicked, this, &TResultPage::SaveReportClick);
-  connect(Lines->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+  connect(reportTable_, &QTableView::doubleClicked, this, &TResultPage::ReportDoubleClicked);
+  connect(saveButton_, &QPushButton::clicked, this, &TResultPage::SaveReportClick);
+  connect(linesTable_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &TResultPage::LineSelectionChanged);
-  connect(PairLine, &QPushButton::clicked, this, [this] {
+  connect(pairButton_, &QPushButton::clicked, this, [this] {
     if (const TDataLineStack* line = SelectedLine(); line && OnPairLine) OnPairLine(*line);
   });
-  connect(UnpairLine, &QPushButton::clicked, this, [this] {
+  connect(unpairButton_, &QPushButton::clicked, this, [this] {
     if (const TDataLineStack* line = SelectedLine(); line && OnUnpairLine) OnUnpairLine(*line);
   });
 }
 
 const TDataLineStack* TResultPage::SelectedLine() const {
-  const QModelIndexList rows = Lines->selectionModel()->selectedRows();
+  const QModelIndexList rows = linesTable_->selectionModel()->selectedRows();
   if (rows.isEmpty()) return nullptr;
   const auto row = static_cast<size_t>(rows.first().row());
   return row < linesModel_->Lines().Count() ? &linesModel_->Lines()[row] : nullptr;
@@ -219,29 +213,29 @@ const TDataLineStack* TResultPage::SelectedLine() const {
 
 void TResultPage::LineSelectionChanged() {
   const bool selected = SelectedLine() != nullptr;
-  PairLine->setEnabled(selected);
-  UnpairLine->setEnabled(selected);
+  pairButton_->setEnabled(selected);
+  unpairButton_->setEnabled(selected);
 }
 
 void TResultPage::Show(TDXFDataStack lines, TTransferReport report, std::vector<std::string> captions) {
   const std::vector<std::string> faults = RuleFaultTexts(report);
-  Summary->setText(ToQString(SummaryText(faults, kListedRuleFaults, report.Summary())));
-  Summary->setToolTip(faults.size() > kListedRuleFaults
-                          ? ToQString(SummaryText(faults, faults.size(), report.Summary()))
-                          : QString());
+  summary_->setText(ToQString(SummaryText(faults, kListedRuleFaults, report.Summary())));
+  summary_->setToolTip(faults.size() > kListedRuleFaults
+                           ? ToQString(SummaryText(faults, faults.size(), report.Summary()))
+                           : QString());
   std::vector<TRowMark> marks = LineMarks(report, lines.Count());
   linesModel_->SetLines(std::move(lines), std::move(marks));
   reportModel_->SetReport(std::move(report), std::move(captions));
-  FitColumns(Lines);
-  FitColumns(Report);
-  SaveReport->setEnabled(true);
+  FitColumns(linesTable_);
+  FitColumns(reportTable_);
+  saveButton_->setEnabled(true);
   LineSelectionChanged();
 }
 
 void TResultPage::Clear() {
   Show({}, {}, {});
-  Summary->clear();
-  SaveReport->setEnabled(false);
+  summary_->clear();
+  saveButton_->setEnabled(false);
   LineSelectionChanged();
 }
 
@@ -252,11 +246,11 @@ void TResultPage::ReportDoubleClicked(const QModelIndex& index) {
 }
 
 std::string TResultPage::AskFileName() {
-  if (SaveDialog->exec() != QDialog::Accepted || SaveDialog->selectedFiles().isEmpty()) return {};
-  std::string fileName = FromQString(SaveDialog->selectedFiles().first());
+  if (saveDialog_->exec() != QDialog::Accepted || saveDialog_->selectedFiles().isEmpty()) return {};
+  std::string fileName = FromQString(saveDialog_->selectedFiles().first());
   const std::string extension = ExtractFileExt(fileName);
   if (!SameText(extension, ".csv") && !SameText(extension, ".xlsx")) {
-    const qsizetype type = kSaveFilters.indexOf(SaveDialog->selectedNameFilter());
+    const qsizetype type = kSaveFilters.indexOf(saveDialog_->selectedNameFilter());
     fileName += kSaveExtensions[type > 0 ? 1 : 0];
   }
   return fileName;

@@ -16,7 +16,7 @@
 // about source rows in a sheet raises OnSourceRows with its entry.
 // "Artikel zuordnen" and "Zuordnung entfernen", enabled while a line is
 // selected, raise OnPairLine and OnUnpairLine with it.
-// "Bericht speichern" asks for a file in a German save dialog (SaveDialog)
+// "Bericht speichern" asks for a file in a German save dialog
 // and writes the result as CSV or .xlsx by the type chosen
 // (import/resultfile.h); a failure is shown in the message box.
 // GUI thread only.
@@ -84,14 +84,6 @@ class TResultPage : public QWidget {
   // Asks for the file and writes the result shown.
   void SaveReportClick();
 
-  QLabel* Summary;
-  QPushButton* SaveReport;  // "Bericht speichern"; disabled while nothing is shown
-  QPushButton* PairLine;    // "Artikel zuordnen"
-  QPushButton* UnpairLine;  // "Zuordnung entfernen"
-  QTableView* Lines;
-  QTableView* Report;
-  QFileDialog* SaveDialog;
-
   std::function<void(const TReportEntry& entry)> OnSourceRows;
   std::function<void(const TDataLineStack& line)> OnPairLine;
   std::function<void(const TDataLineStack& line)> OnUnpairLine;
@@ -105,6 +97,14 @@ class TResultPage : public QWidget {
   // neither, or empty when cancelled.
   std::string AskFileName();
 
+  // Components; the object name in quotes.
+  QLabel* summary_;             // "ResultSummary"
+  QPushButton* saveButton_;     // "SaveReport": "Bericht speichern"; disabled while nothing is shown
+  QPushButton* pairButton_;     // "PairLine": "Artikel zuordnen"
+  QPushButton* unpairButton_;   // "UnpairLine": "Zuordnung entfernen"
+  QTableView* linesTable_;      // "ResultLines"
+  QTableView* reportTable_;     // "ResultReport"
+  QFileDialog* saveDialog_;     // "SaveDialog"
   TOrderLinesTableModel* linesModel_;
   TReportTableModel* reportModel_;
 };

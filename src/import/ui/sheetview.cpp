@@ -132,6 +132,7 @@ TSheetGrid::TSheetGrid(const TSheetTexts& texts, int32_t sheet, QWidget* parent)
   // clicked, that selects here, and its release marks the sheet.
   corner_ = findChild<QAbstractButton*>();
   if (corner_) {
+    corner_->setObjectName(QStringLiteral("CornerButton"));
     corner_->setCursor(Qt::PointingHandCursor);
     connect(corner_, &QAbstractButton::pressed, this, &TSheetGrid::SelectWholeSheet);
     connect(corner_, &QAbstractButton::released, this, [this] {
@@ -143,6 +144,7 @@ TSheetGrid::TSheetGrid(const TSheetTexts& texts, int32_t sheet, QWidget* parent)
     if (!sizing_) dragged_[column] = width;
   });
   cellMenu_ = new QMenu(this);
+  cellMenu_->setObjectName(QStringLiteral("CellMenu"));
   makeRule_ = cellMenu_->addAction(ToQString(Ansi("Als Regel übernehmen")), this, &TSheetGrid::MakeRuleFromMarking);
   cellMenu_->addAction(ToQString("Ganze Tabelle markieren"), this, [this] {
     SelectWholeSheet();

@@ -18,10 +18,10 @@
 // Marking is the table view's: a click marks a cell; a drag, Shift+click or
 // Shift with a cursor key the range from the cell the marking started at;
 // with Ctrl+Shift+End to the last used row and column, with Ctrl+Shift+Home
-// to A1. The corner selects the whole sheet
+// to A1. The corner ("CornerButton") selects the whole sheet
 // (pointing-hand cursor). Every mouse release on the cells, the headers or
 // the corner, and every key that changes the marking, raises OnMarked. The
-// cells' context menu (CellMenu) holds "Als Regel übernehmen"
+// cells' context menu ("CellMenu") holds "Als Regel übernehmen"
 // (MakeRuleFromMarking) and "Ganze Tabelle markieren".
 //
 // The rules' marks (import/rulemarks.h) tint the cells each rule reads in
@@ -94,7 +94,6 @@ class TSheetGrid : public QTableView {
   // selected); nothing for a sheet without cells.
   std::optional<TMarkedCells> MarkedCells() const;
   void SelectWholeSheet();
-  QAbstractButton* CornerButton() const { return corner_; }
 
   void SetMarks(TSheetRuleMarks marks);
   const TSheetRuleMarks& Marks() const;
@@ -120,7 +119,6 @@ class TSheetGrid : public QTableView {
   // "Als Regel übernehmen": raises OnMarked, then OnMakeRule, when something
   // is marked. The cells' context menu runs it; a button may as well.
   void MakeRuleFromMarking();
-  QMenu* CellMenu() const { return cellMenu_; }
 
   std::function<void(TSheetGrid& grid)> OnMarked;
   std::function<void(TSheetGrid& grid)> OnMakeRule;
@@ -141,8 +139,8 @@ class TSheetGrid : public QTableView {
   int TextFrame() const;
 
   int32_t sheet_;
-  QAbstractButton* corner_ = nullptr;
-  QMenu* cellMenu_ = nullptr;
+  QAbstractButton* corner_ = nullptr;  // "CornerButton", the view's own
+  QMenu* cellMenu_ = nullptr;          // "CellMenu"
   QAction* makeRule_ = nullptr;
   std::map<int, int> dragged_;
   bool sizing_ = false;  // widths set here, not dragged

@@ -10,6 +10,7 @@
 
 #include "support/placement.h"
 #include "support/text1252.h"
+#include "support/ui/formbutton.h"
 #include "support/ui/formfont.h"
 #include "support/ui/qtext.h"
 
@@ -23,14 +24,18 @@ constexpr int kBorder = 3;
 constexpr int kPanel2Height = 38;
 constexpr int kPanelMargin = 4;
 
-// The application's text on its light input background, every role set
-// explicitly: a palette equal to the application's would otherwise be taken
-// from the parent, whose window is the caption colour.
-void MakeLight(QWidget* panel) {
+// A panel in the application's text on its light input background, every
+// role set explicitly: a palette equal to the application's would otherwise
+// be taken from the parent, whose window is the caption colour.
+QWidget* LightPanel(QWidget* parent, const char* name) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(QLatin1String(name));
+  panel->setAutoFillBackground(true);
   QPalette palette = QApplication::palette();
   palette.setColor(QPalette::Window, palette.color(QPalette::Base));
   palette.setColor(QPalette::WindowText, palette.color(QPalette::Text));
   panel->setPalette(palette);
+  return panel;
 }
 
 }  // namespace
@@ -45,54 +50,51 @@ TEditor::TEditor(QWidget* parent) : QDialog(parent) {
   caption.setColor(QPalette::Window, caption.color(QPalette::Highlight));
   setPalette(caption);
 
-  Panel1 = new QWidget(this);
-  Panel1->setAutoFillBackground(true);
-  MakeLight(Panel1);
-  Help = new TSBHTM(Panel1);
-  Help->OnAnchorClick = [this](const std::string& target) { RE->insert(ToQString(target)); };
+  helpPanel_ = LightPanel(this, "Panel1");
+  helpLabel_ = new TSBHTM(helpPanel_);
+  helpLabel_->setObjectName(QStringLiteral("Help"));
+  helpLabel_->OnAnchorClick = [this](const std::string& target) { input_->insert(ToQString(target)); };
 
-  Panel3 = new QWidget(this);
-  Panel3->setAutoFillBackground(true);
-  MakeLight(Panel3);
-  RE = new QLineEdit(Panel3);
-  RE->setFrame(false);
-  RE->setFont(TahomaFont(10, true));
-  RE->setContextMenuPolicy(Qt::CustomContextMenu);
-  REMenu = new TTextoxPopupMenu(this);
-  connect(RE, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { REMenu->Popup(RE, RE->mapToGlobal(at)); });
+  inputPanel_ = LightPanel(this, "Panel3");
+  input_ = new QLineEdit(inputPanel_);
+  input_->setObjectName(QStringLiteral("RE"));
+  input_->setFrame(false);
+  input_->setFont(TahomaFont(10, true));
+  input_->setContextMenuPolicy(Qt::CustomContextMenu);
+  inputMenu_ = new TTextoxPopupMenu(this);
+  inputMenu_->setObjectName(QStringLiteral("REMenu"));
+  connect(input_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { inputMenu_->Popup(input_, input_->mapToGlobal(at)); });
 
-  Panel2 = new QWidget(this);
-  Panel2->setAutoFillBackground(true);
-  MakeLight(Panel2);
-  HTMLabel2 = new TSBHTM(Panel2);
-  HTMLabel2->SetHTMLText(Ansi("ENTER übernimmt<br>ESC Abbruch"));
-  HTMLabel2->SetAutoSizing(true, TAutoSizeType::asBoth);
-  PMAIN = new QWidget(Panel2);
-  FCANCEL = new QPushButton(QStringLiteral("&Abbruch"), PMAIN);
-  FOK = new QPushButton(QStringLiteral("&Fertig"), PMAIN);
-  FCANCEL->setAutoDefault(false);
-  FOK->setAutoDefault(false);
-  connect(FOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(FCANCEL, &QPushButton::clicked, this, &QDialog::reject);
+  buttonPanel_ = LightPanel(this, "Panel2");
+  keyHint_ = new TSBHTM(buttonPanel_);
+  keyHint_->setObjectName(QStringLiteral("HTMLabel2"));
+  keyHint_->SetHTMLText(Ansi("ENTER übernimmt<br>ESC Abbruch"));
+  keyHint_->SetAutoSizing(true, TAutoSizeType::asBoth);
+  buttons_ = new QWidget(buttonPanel_);
+  buttons_->setObjectName(QStringLiteral("PMAIN"));
+  cancelButton_ = FormButton(buttons_, "FCANCEL", QStringLiteral("&Abbruch"));
+  okButton_ = FormButton(buttons_, "FOK", QStringLiteral("&Fertig"));
+  connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
 
   // Design layout; only the height follows the help text afterwards.
   const int width = kDesignClientWidth + 2 * kBorder;
   designHeight_ = kDesignClientHeight + 2 * kBorder;
   resize(width, designHeight_);
-  Help->SetHTMLText(Ansi("Geben Sie Ihre Daten ein:"));
-  Help->SetAutoSizing(true, TAutoSizeType::asBoth);
-  Help->move(kPanelMargin, kPanelMargin);
-  panel1DesignHeight_ = Help->height() + 2 * kPanelMargin;
-  connect(Help, &TSBHTM::AutoSized, this, &TEditor::Panel1Resized);
+  helpLabel_->SetHTMLText(Ansi("Geben Sie Ihre Daten ein:"));
+  helpLabel_->SetAutoSizing(true, TAutoSizeType::asBoth);
+  helpLabel_->move(kPanelMargin, kPanelMargin);
+  panel1DesignHeight_ = helpLabel_->height() + 2 * kPanelMargin;
+  connect(helpLabel_, &TSBHTM::AutoSized, this, &TEditor::Panel1Resized);
   FitHelp();
-  HTMLabel2->move(kPanelMargin, (kPanel2Height - HTMLabel2->height()) / 2);
-  PMAIN->setGeometry(kDesignClientWidth - 170, 0, 170, kPanel2Height);
-  FCANCEL->setGeometry(2, 6, 80, 26);
-  FOK->setGeometry(86, 6, 80, 26);
+  keyHint_->move(kPanelMargin, (kPanel2Height - keyHint_->height()) / 2);
+  buttons_->setGeometry(kDesignClientWidth - 170, 0, 170, kPanel2Height);
+  cancelButton_->setGeometry(2, 6, 80, 26);
+  okButton_->setGeometry(86, 6, 80, 26);
 
   installEventFilter(this);
-  RE->installEventFilter(this);
+  input_->installEventFilter(this);
 }
 
 void TEditor::SetMaximumWidth(int width) {
@@ -102,26 +104,27 @@ void TEditor::SetMaximumWidth(int width) {
 
 // Unwrapped while it fits, else wrapped at the widest client allowed.
 void TEditor::FitHelp() {
-  Help->SetAutoSizing(true, TAutoSizeType::asBoth);
+  helpLabel_->SetAutoSizing(true, TAutoSizeType::asBoth);
   const int widest = maxClientWidth_ - 2 * kPanelMargin;
-  if (Help->width() > widest) {
-    Help->resize(widest, Help->height());
-    Help->SetAutoSizing(true, TAutoSizeType::asVertical);
+  if (helpLabel_->width() > widest) {
+    helpLabel_->resize(widest, helpLabel_->height());
+    helpLabel_->SetAutoSizing(true, TAutoSizeType::asVertical);
   }
   Panel1Resized();
 }
 
 void TEditor::Panel1Resized() {
-  const int panel1Height = Help->height() + 2 * kPanelMargin;
-  const int clientWidth = std::min(std::max(kDesignClientWidth, Help->width() + 2 * kPanelMargin), maxClientWidth_);
+  const int panel1Height = helpLabel_->height() + 2 * kPanelMargin;
+  const int clientWidth =
+      std::min(std::max(kDesignClientWidth, helpLabel_->width() + 2 * kPanelMargin), maxClientWidth_);
   const int clientHeight = kDesignClientHeight + std::abs(panel1Height - panel1DesignHeight_);
   resize(clientWidth + 2 * kBorder, clientHeight + 2 * kBorder);
-  Panel1->setGeometry(kBorder, kBorder, clientWidth, panel1Height);
-  Panel2->setGeometry(kBorder, kBorder + clientHeight - kPanel2Height, clientWidth, kPanel2Height);
-  Panel3->setGeometry(kBorder, kBorder + panel1Height, clientWidth, clientHeight - panel1Height - kPanel2Height);
-  RE->setGeometry(kPanelMargin, (Panel3->height() - RE->sizeHint().height()) / 2, clientWidth - 2 * kPanelMargin,
-                  RE->sizeHint().height());
-  PMAIN->move(clientWidth - PMAIN->width(), 0);
+  helpPanel_->setGeometry(kBorder, kBorder, clientWidth, panel1Height);
+  buttonPanel_->setGeometry(kBorder, kBorder + clientHeight - kPanel2Height, clientWidth, kPanel2Height);
+  inputPanel_->setGeometry(kBorder, kBorder + panel1Height, clientWidth, clientHeight - panel1Height - kPanel2Height);
+  input_->setGeometry(kPanelMargin, (inputPanel_->height() - input_->sizeHint().height()) / 2,
+                      clientWidth - 2 * kPanelMargin, input_->sizeHint().height());
+  buttons_->move(clientWidth - buttons_->width(), 0);
 }
 
 void TEditor::SetInitialInput(std::string_view text, int selectionStart, int selectionLength,
@@ -134,33 +137,33 @@ void TEditor::SetInitialInput(std::string_view text, int selectionStart, int sel
 
 void TEditor::SetHelpText(std::string_view html) {
   if (html.empty()) return;
-  Help->SetHTMLText(html);
+  helpLabel_->SetHTMLText(html);
   FitHelp();
 }
 
-std::string TEditor::InputText() const { return FromQString(RE->text()); }
+std::string TEditor::InputText() const { return FromQString(input_->text()); }
 
 void TEditor::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  RE->setFocus();
+  input_->setFocus();
   // After the showing has settled, like a message the editor posts itself.
   QTimer::singleShot(0, this, &TEditor::ApplyInitialInput);
 }
 
 void TEditor::ApplyInitialInput() {
-  RE->setText(ToQString(initialText_));
-  const int length = static_cast<int>(RE->text().size());
+  input_->setText(ToQString(initialText_));
+  const int length = static_cast<int>(input_->text().size());
   const int start = std::clamp(selectionStart_, 0, length);
-  RE->setSelection(start, std::clamp(selectionLength_, 0, length - start));
+  input_->setSelection(start, std::clamp(selectionLength_, 0, length - start));
   if (initialCharacter_ != 0) {
     const QString typed(QChar(static_cast<char16_t>(initialCharacter_)));
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
-    QApplication::sendEvent(RE, &press);
+    QApplication::sendEvent(input_, &press);
   }
 }
 
 bool TEditor::eventFilter(QObject* watched, QEvent* event) {
-  if ((watched == this || watched == RE) && event->type() == QEvent::KeyPress) {
+  if ((watched == this || watched == input_) && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       accept();

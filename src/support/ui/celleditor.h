@@ -41,17 +41,6 @@ class TEditor : public QDialog {
   void SetMaximumWidth(int width);
   std::string InputText() const;
 
-  QWidget* Panel1;
-  TSBHTM* Help;
-  QWidget* Panel3;
-  QLineEdit* RE;
-  TTextoxPopupMenu* REMenu;
-  QWidget* Panel2;
-  TSBHTM* HTMLabel2;
-  QWidget* PMAIN;
-  QPushButton* FCANCEL;
-  QPushButton* FOK;
-
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,6 +49,18 @@ class TEditor : public QDialog {
   void ApplyInitialInput();
   void FitHelp();
   void Panel1Resized();
+
+  // Components, top to bottom; the object name in quotes.
+  QWidget* helpPanel_;           // "Panel1"
+  TSBHTM* helpLabel_;            // "Help"
+  QWidget* inputPanel_;          // "Panel3"
+  QLineEdit* input_;             // "RE"
+  TTextoxPopupMenu* inputMenu_;  // "REMenu"
+  QWidget* buttonPanel_;         // "Panel2"
+  TSBHTM* keyHint_;              // "HTMLabel2": "ENTER übernimmt", "ESC Abbruch"
+  QWidget* buttons_;             // "PMAIN"
+  QPushButton* cancelButton_;    // "FCANCEL"
+  QPushButton* okButton_;        // "FOK"
 
   int panel1DesignHeight_ = 0;
   int designHeight_ = 0;

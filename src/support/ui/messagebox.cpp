@@ -15,6 +15,7 @@
 #include "support/links.h"
 #include "support/opendocument.h"
 #include "support/text1252.h"
+#include "support/ui/formbutton.h"
 #include "support/ui/formfont.h"
 #include "support/ui/formplacement.h"
 #include "support/ui/qtext.h"
@@ -54,14 +55,13 @@ class TAlternatingItemDelegate : public QStyledItemDelegate {
   }
 };
 
-QPushButton* MakeButton(QWidget* parent, const char* utf8Caption) {
-  auto* button = new QPushButton(ToQString(Ansi(utf8Caption)), parent);
-  button->setAutoDefault(false);
-  return button;
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* utf8Caption) {
+  return FormButton(parent, name, ToQString(Ansi(utf8Caption)));
 }
 
-QWidget* MakePanel(QWidget* parent, bool buttonFace) {
+QWidget* MakePanel(QWidget* parent, const char* name, bool buttonFace) {
   auto* panel = new QWidget(parent);
+  panel->setObjectName(QLatin1String(name));
   panel->setAutoFillBackground(true);
   if (buttonFace) {
     QPalette palette = panel->palette();
@@ -125,46 +125,52 @@ TFSB_BOX::TFSB_BOX(QWidget* parent) : QDialog(parent) {
   setPalette(white);
   resize(kDesignWidth, kDesignHeight);
 
-  TextArea = new QScrollArea(this);
-  TextArea->setFrameShape(QFrame::NoFrame);
-  TextArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  TextArea->setWidgetResizable(false);
-  TextLabel = new TSBHTM();
-  TextLabel->setMargin(6);
-  TextLabel->SetAutoSizing(true, TAutoSizeType::asVertical);
-  TextArea->setWidget(TextLabel);
-  TextLabel->OnAnchorClick = [this](const std::string& target) { AnchorClicked(target); };
+  textArea_ = new QScrollArea(this);
+  textArea_->setObjectName(QStringLiteral("TextArea"));
+  textArea_->setFrameShape(QFrame::NoFrame);
+  textArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  textArea_->setWidgetResizable(false);
+  textLabel_ = new TSBHTM();
+  textLabel_->setObjectName(QStringLiteral("TextLabel"));
+  textLabel_->setMargin(6);
+  textLabel_->SetAutoSizing(true, TAutoSizeType::asVertical);
+  textArea_->setWidget(textLabel_);
+  textLabel_->OnAnchorClick = [this](const std::string& target) { AnchorClicked(target); };
 
-  Pinput = MakePanel(this, true);
-  AddPicture(Pinput, QStyle::SP_MessageBoxQuestion);
-  FlatPanel1 = MakePanel(Pinput, true);
-  Label1 = new QLabel(QStringLiteral("Eingabe:"), FlatPanel1);
-  Label1->setFont(QFont(QStringLiteral("Arial"), font().pointSize()));
-  FINPE = new QComboBox(FlatPanel1);
-  FINPE->setEditable(true);
-  FINPE->setInsertPolicy(QComboBox::NoInsert);
-  FINPE->setItemDelegate(new TAlternatingItemDelegate(FINPE));
-  FINPE->setMaxVisibleItems(20);
-  FINPE->lineEdit()->setPlaceholderText(QStringLiteral("Eingabe"));
-  Panel3 = MakePanel(Pinput, true);
-  FB_ICANCEL = MakeButton(Panel3, "Abbrechen");
-  FB_IOK = MakeButton(Panel3, "Übernehmen");
-  FB_HELPI = MakeButton(Pinput, "Hilfe");
-  Pinput->hide();
+  inputPanel_ = MakePanel(this, "Pinput", true);
+  AddPicture(inputPanel_, QStyle::SP_MessageBoxQuestion);
+  inputRow_ = MakePanel(inputPanel_, "FlatPanel1", true);
+  inputCaption_ = new QLabel(QStringLiteral("Eingabe:"), inputRow_);
+  inputCaption_->setObjectName(QStringLiteral("Label1"));
+  inputCaption_->setFont(QFont(QStringLiteral("Arial"), font().pointSize()));
+  inputBox_ = new QComboBox(inputRow_);
+  inputBox_->setObjectName(QStringLiteral("FINPE"));
+  inputBox_->setEditable(true);
+  inputBox_->setInsertPolicy(QComboBox::NoInsert);
+  inputBox_->setItemDelegate(new TAlternatingItemDelegate(inputBox_));
+  inputBox_->setMaxVisibleItems(20);
+  inputBox_->lineEdit()->setPlaceholderText(QStringLiteral("Eingabe"));
+  inputButtons_ = MakePanel(inputPanel_, "Panel3", true);
+  cancelButton_ = MakeButton(inputButtons_, "FB_ICANCEL", "Abbrechen");
+  okButton_ = MakeButton(inputButtons_, "FB_IOK", "Übernehmen");
+  inputHelpButton_ = MakeButton(inputPanel_, "FB_HELPI", "Hilfe");
+  inputPanel_->hide();
 
-  Pmsg = MakePanel(this, true);
-  PmsgPicture = AddPicture(Pmsg, QStyle::SP_MessageBoxInformation);
-  Panel2 = MakePanel(Pmsg, true);
-  FB_BREAK2 = MakeButton(Panel2, "Schließen");
-  FBhelpS = MakeButton(Pmsg, "Hilfe");
-  Pmsg->hide();
+  messagePanel_ = MakePanel(this, "Pmsg", true);
+  messagePicture_ = AddPicture(messagePanel_, QStyle::SP_MessageBoxInformation);
+  messagePicture_->setObjectName(QStringLiteral("PmsgPicture"));
+  messageButtons_ = MakePanel(messagePanel_, "Panel2", true);
+  closeButton_ = MakeButton(messageButtons_, "FB_BREAK2", "Schließen");
+  messageHelpButton_ = MakeButton(messagePanel_, "FBhelpS", "Hilfe");
+  messagePanel_->hide();
 
-  FP_help = MakePanel(this, false);
-  AddPicture(FP_help, QStyle::SP_DialogHelpButton);
-  HelpLabel = new TSBHTM(FP_help);
-  HelpLabel->SetAutoSizing(true, TAutoSizeType::asVertical);
-  HelpLabel->OnAnchorClick = [this](const std::string& target) { AnchorClicked(target); };
-  FP_help->hide();
+  helpPanel_ = MakePanel(this, "FP_help", false);
+  AddPicture(helpPanel_, QStyle::SP_DialogHelpButton);
+  helpLabel_ = new TSBHTM(helpPanel_);
+  helpLabel_->setObjectName(QStringLiteral("HelpLabel"));
+  helpLabel_->SetAutoSizing(true, TAutoSizeType::asVertical);
+  helpLabel_->OnAnchorClick = [this](const std::string& target) { AnchorClicked(target); };
+  helpPanel_->hide();
 
   int panel2Width = 100;
   int panel3Width = 180;
@@ -172,8 +178,8 @@ TFSB_BOX::TFSB_BOX(QWidget* parent) : QDialog(parent) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   const QRect screenRect = screen ? screen->geometry() : QRect(0, 0, 800, 600);
   if (screenRect.width() > 800) {
-    SetPointSize(TextLabel, 10);
-    SetPointSize(HelpLabel, 10);
+    SetPointSize(textLabel_, 10);
+    SetPointSize(helpLabel_, 10);
     SetPointSize(this, 9);
     panel2Width = static_cast<int>(std::lround(panel2Width * 1.1));
     panel3Width = static_cast<int>(std::lround(panel3Width * 1.2));
@@ -183,25 +189,25 @@ TFSB_BOX::TFSB_BOX(QWidget* parent) : QDialog(parent) {
   setMaximumHeight(maxHeight_);
 
   // The panels' inner layout; their widths follow the box in LayOutForShowing.
-  const int comboHeight = FINPE->sizeHint().height();
-  FlatPanel1->setGeometry(kPictureSpace, 2, kDesignWidth - kPictureSpace - 4, comboHeight + 4);
-  Label1->setGeometry(0, 2, 50, comboHeight);
-  FINPE->setGeometry(54, 2, FlatPanel1->width() - 56, comboHeight);
-  const int buttonRow = FlatPanel1->geometry().bottom() + 3;
-  Panel3->setGeometry(kDesignWidth - panel3Width, buttonRow, panel3Width, kButtonHeight + 4);
-  FB_ICANCEL->setGeometry(7, 2, inputButtonWidth, kButtonHeight);
-  FB_IOK->setGeometry(7 + inputButtonWidth + 4, 2, inputButtonWidth, kButtonHeight);
-  FB_HELPI->setGeometry(kPictureSpace, buttonRow + 2, 70, kButtonHeight);
-  Panel2->setGeometry(kDesignWidth - panel2Width, 0, panel2Width, kMessagePanelHeight);
-  FB_BREAK2->setGeometry(2, 5, panel2Width - 4, kButtonHeight);
-  FBhelpS->setGeometry(kPictureSpace, 5, 70, kButtonHeight);
-  HelpLabel->setGeometry(kPictureSpace, 0, kDesignWidth - kPictureSpace - 4, kHelpPanelHeight);
+  const int comboHeight = inputBox_->sizeHint().height();
+  inputRow_->setGeometry(kPictureSpace, 2, kDesignWidth - kPictureSpace - 4, comboHeight + 4);
+  inputCaption_->setGeometry(0, 2, 50, comboHeight);
+  inputBox_->setGeometry(54, 2, inputRow_->width() - 56, comboHeight);
+  const int buttonRow = inputRow_->geometry().bottom() + 3;
+  inputButtons_->setGeometry(kDesignWidth - panel3Width, buttonRow, panel3Width, kButtonHeight + 4);
+  cancelButton_->setGeometry(7, 2, inputButtonWidth, kButtonHeight);
+  okButton_->setGeometry(7 + inputButtonWidth + 4, 2, inputButtonWidth, kButtonHeight);
+  inputHelpButton_->setGeometry(kPictureSpace, buttonRow + 2, 70, kButtonHeight);
+  messageButtons_->setGeometry(kDesignWidth - panel2Width, 0, panel2Width, kMessagePanelHeight);
+  closeButton_->setGeometry(2, 5, panel2Width - 4, kButtonHeight);
+  messageHelpButton_->setGeometry(kPictureSpace, 5, 70, kButtonHeight);
+  helpLabel_->setGeometry(kPictureSpace, 0, kDesignWidth - kPictureSpace - 4, kHelpPanelHeight);
 
-  connect(FB_IOK, &QPushButton::clicked, this, &QDialog::accept);
-  connect(FB_ICANCEL, &QPushButton::clicked, this, &QDialog::reject);
-  connect(FB_BREAK2, &QPushButton::clicked, this, &QDialog::reject);
-  connect(FB_HELPI, &QPushButton::clicked, this, [this] { ShowHelp(FB_HELPI); });
-  connect(FBhelpS, &QPushButton::clicked, this, [this] { ShowHelp(FBhelpS); });
+  connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(inputHelpButton_, &QPushButton::clicked, this, [this] { ShowHelp(inputHelpButton_); });
+  connect(messageHelpButton_, &QPushButton::clicked, this, [this] { ShowHelp(messageHelpButton_); });
   SetCentredOnScreen(this);
   PlaceFormOnMonitor(this, false);
 }
@@ -211,71 +217,71 @@ TFSB_BOX::~TFSB_BOX() {
 }
 
 void TFSB_BOX::PrepareMessage(std::string_view message, std::string_view helpText, std::string_view caption) {
-  FP_help->hide();
-  TextLabel->SetHTMLText(FormatBoxText(message));
-  Pmsg->show();
+  helpPanel_->hide();
+  textLabel_->SetHTMLText(FormatBoxText(message));
+  messagePanel_->show();
   setWindowTitle(Caption(caption));
   HelpText = std::string(helpText);
-  FBhelpS->setVisible(!HelpText.empty());
-  FB_BREAK2->setFocus();
+  messageHelpButton_->setVisible(!HelpText.empty());
+  closeButton_->setFocus();
 }
 
 void TFSB_BOX::PrepareWarning(std::string_view sentence, std::string_view detail, std::string_view caption) {
   PrepareMessage("<B>" + Escaped(sentence) + "</B><BR><BR><FONT COLOR=\"#555555\"><SMALL>" + Escaped(detail) +
                      "</SMALL></FONT>",
                  {}, caption);
-  SetPicture(PmsgPicture, QStyle::SP_MessageBoxWarning);
+  SetPicture(messagePicture_, QStyle::SP_MessageBoxWarning);
 }
 
 void TFSB_BOX::PrepareInput(std::string_view defaultValue, std::string_view prompt, std::string_view helpText,
                             unsigned fontStyle, const std::vector<std::string>* items, bool pickFromList,
                             bool hideCancel, std::string_view caption) {
-  FB_HELPI->hide();
-  TextLabel->SetHTMLText(FormatBoxText(prompt));
-  QFont inputFont = FINPE->font();
+  inputHelpButton_->hide();
+  textLabel_->SetHTMLText(FormatBoxText(prompt));
+  QFont inputFont = inputBox_->font();
   inputFont.setBold(fontStyle & fsBold);
   inputFont.setItalic(fontStyle & fsItalic);
   inputFont.setUnderline(fontStyle & fsUnderline);
   inputFont.setStrikeOut(fontStyle & fsStrikeOut);
-  FINPE->setFont(inputFont);
+  inputBox_->setFont(inputFont);
   pickFromList_ = pickFromList;
   hasItems_ = items != nullptr;
-  if (pickFromList && items) FINPE->setEditable(false);
+  if (pickFromList && items) inputBox_->setEditable(false);
   if (items) {
-    for (const std::string& item : *items) FINPE->addItem(ToQString(item));
+    for (const std::string& item : *items) inputBox_->addItem(ToQString(item));
   }
   if (!pickFromList) {
-    FINPE->setEditText(ToQString(defaultValue));
+    inputBox_->setEditText(ToQString(defaultValue));
   } else {
-    FINPE->setCurrentIndex(FINPE->findText(ToQString(defaultValue), Qt::MatchExactly | Qt::MatchCaseSensitive));
+    inputBox_->setCurrentIndex(inputBox_->findText(ToQString(defaultValue), Qt::MatchExactly | Qt::MatchCaseSensitive));
   }
-  Pinput->show();
-  FP_help->hide();
-  FB_ICANCEL->setVisible(!hideCancel);
+  inputPanel_->show();
+  helpPanel_->hide();
+  cancelButton_->setVisible(!hideCancel);
   setWindowTitle(Caption(caption));
   HelpText = std::string(helpText);
-  FB_HELPI->setVisible(!HelpText.empty());
-  FINPE->setFocus();
+  inputHelpButton_->setVisible(!HelpText.empty());
+  inputBox_->setFocus();
 }
 
 void TFSB_BOX::PrepareQuestion(std::string_view question, std::string_view caption) {
-  FP_help->hide();
-  TextLabel->SetHTMLText(FormatBoxText(question));
-  FlatPanel1->hide();
-  FB_HELPI->hide();
-  FB_ICANCEL->setText(QStringLiteral("Nein"));
-  FB_IOK->setText(QStringLiteral("Ja"));
+  helpPanel_->hide();
+  textLabel_->SetHTMLText(FormatBoxText(question));
+  inputRow_->hide();
+  inputHelpButton_->hide();
+  cancelButton_->setText(QStringLiteral("Nein"));
+  okButton_->setText(QStringLiteral("Ja"));
   // The buttons where the message box has its own.
-  Panel3->move(Panel3->x(), 3);
-  Pinput->show();
+  inputButtons_->move(inputButtons_->x(), 3);
+  inputPanel_->show();
   setWindowTitle(Caption(caption));
-  FB_IOK->setFocus();
+  okButton_->setFocus();
 }
 
 std::string TFSB_BOX::InputResult() const {
   if (result() != QDialog::Accepted) return pickFromList_ ? "-1" : "";
-  if (pickFromList_ && hasItems_) return std::to_string(FINPE->currentIndex());
-  return std::string(Trim(FromQString(FINPE->currentText())));
+  if (pickFromList_ && hasItems_) return std::to_string(inputBox_->currentIndex());
+  return std::string(Trim(FromQString(inputBox_->currentText())));
 }
 
 int TFSB_BOX::ButtonPanelHeight() const {
@@ -290,18 +296,18 @@ int TFSB_BOX::LabelAreaHeight(int labelHeight) const {
 
 void TFSB_BOX::LayOutForShowing() {
   const int width = this->width();
-  TextLabel->resize(width, TextLabel->height());
-  TextLabel->LayOut();
-  const int areaHeight = LabelAreaHeight(TextLabel->height());
-  if (areaHeight < TextLabel->height()) {  // the text scrolls: make room for the bar
-    TextLabel->resize(width - style()->pixelMetric(QStyle::PM_ScrollBarExtent), TextLabel->height());
-    TextLabel->LayOut();
+  textLabel_->resize(width, textLabel_->height());
+  textLabel_->LayOut();
+  const int areaHeight = LabelAreaHeight(textLabel_->height());
+  if (areaHeight < textLabel_->height()) {  // the text scrolls: make room for the bar
+    textLabel_->resize(width - style()->pixelMetric(QStyle::PM_ScrollBarExtent), textLabel_->height());
+    textLabel_->LayOut();
   }
-  TextArea->setGeometry(0, 0, width, areaHeight);
-  QWidget* panel = InputMode() ? Pinput : Pmsg;
+  textArea_->setGeometry(0, 0, width, areaHeight);
+  QWidget* panel = InputMode() ? inputPanel_ : messagePanel_;
   panel->setGeometry(0, areaHeight + 2, width, ButtonPanelHeight());
   const int clientHeight = areaHeight + PanelsHeight();
-  FP_help->setGeometry(0, clientHeight, width, FP_help->height());
+  helpPanel_->setGeometry(0, clientHeight, width, helpPanel_->height());
   setFixedHeight(std::min(clientHeight + helpHeight_, maxHeight_));
 }
 
@@ -335,11 +341,11 @@ void TFSB_BOX::changeEvent(QEvent* event) {
 
 void TFSB_BOX::ShowHelp(QPushButton* pressed) {
   if (HelpText.empty()) return;
-  HelpLabel->SetHTMLText(FormatBoxText(HelpText));
-  FP_help->resize(width(), HelpLabel->height() + 5);
-  helpHeight_ = FP_help->height();
+  helpLabel_->SetHTMLText(FormatBoxText(HelpText));
+  helpPanel_->resize(width(), helpLabel_->height() + 5);
+  helpHeight_ = helpPanel_->height();
   pressed->setEnabled(false);
-  FP_help->show();
+  helpPanel_->show();
   LayOutForShowing();
 }
 
@@ -379,16 +385,16 @@ bool TFSB_BOX::HandleKey(QKeyEvent* key) {
   switch (code) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-      if (focus == FB_ICANCEL) {
+      if (focus == cancelButton_) {
         reject();
       } else {
         accept();
       }
       return true;
     case Qt::Key_Escape:
-      if (FINPE->view()->isVisible()) {
-        FINPE->hidePopup();
-      } else if (FB_ICANCEL->isHidden()) {
+      if (inputBox_->view()->isVisible()) {
+        inputBox_->hidePopup();
+      } else if (cancelButton_->isHidden()) {
         accept();
       } else {
         reject();
@@ -396,12 +402,12 @@ bool TFSB_BOX::HandleKey(QKeyEvent* key) {
       return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
-      if (focus == FB_IOK && FB_ICANCEL->isVisible()) {
-        FB_ICANCEL->setFocus();
+      if (focus == okButton_ && cancelButton_->isVisible()) {
+        cancelButton_->setFocus();
         return true;
       }
-      if (focus == FB_ICANCEL) {
-        FB_IOK->setFocus();
+      if (focus == cancelButton_) {
+        okButton_->setFocus();
         return true;
       }
       return false;

@@ -54,25 +54,6 @@ class TFSB_BOX : public QDialog {
   // What ShowInputBox returns for the way the box was closed.
   std::string InputResult() const;
 
-  // Components, top to bottom.
-  QScrollArea* TextArea;
-  TSBHTM* TextLabel;
-  QWidget* Pinput;
-  QWidget* FlatPanel1;
-  QLabel* Label1;
-  QComboBox* FINPE;
-  QWidget* Panel3;
-  QPushButton* FB_ICANCEL;
-  QPushButton* FB_IOK;
-  QPushButton* FB_HELPI;
-  QWidget* Pmsg;
-  QLabel* PmsgPicture;  // information, or the warning sign
-  QWidget* Panel2;
-  QPushButton* FB_BREAK2;
-  QPushButton* FBhelpS;
-  QWidget* FP_help;
-  TSBHTM* HelpLabel;
-
   std::string HelpText;
   bool LinkClicked = false;
 
@@ -84,8 +65,8 @@ class TFSB_BOX : public QDialog {
 
  private:
   // Input or question: the panel with two buttons.
-  bool InputMode() const { return !Pinput->isHidden(); }
-  bool QuestionMode() const { return InputMode() && FlatPanel1->isHidden(); }
+  bool InputMode() const { return !inputPanel_->isHidden(); }
+  bool QuestionMode() const { return InputMode() && inputRow_->isHidden(); }
   // The button panel's height and what the client adds to the label area.
   int ButtonPanelHeight() const;
   int PanelsHeight() const;
@@ -94,6 +75,25 @@ class TFSB_BOX : public QDialog {
   void ShowHelp(QPushButton* pressed);
   void AnchorClicked(const std::string& target);
   int LabelAreaHeight(int labelHeight) const;
+
+  // Components, top to bottom; the object name in quotes.
+  QScrollArea* textArea_;           // "TextArea"
+  TSBHTM* textLabel_;               // "TextLabel": the message, question or prompt
+  QWidget* inputPanel_;             // "Pinput": input and question
+  QWidget* inputRow_;               // "FlatPanel1"
+  QLabel* inputCaption_;            // "Label1"
+  QComboBox* inputBox_;             // "FINPE"
+  QWidget* inputButtons_;           // "Panel3"
+  QPushButton* cancelButton_;       // "FB_ICANCEL": "Abbrechen", or "Nein"
+  QPushButton* okButton_;           // "FB_IOK": "Übernehmen", or "Ja"
+  QPushButton* inputHelpButton_;    // "FB_HELPI"
+  QWidget* messagePanel_;           // "Pmsg": message
+  QLabel* messagePicture_;          // "PmsgPicture": information, or the warning sign
+  QWidget* messageButtons_;         // "Panel2"
+  QPushButton* closeButton_;        // "FB_BREAK2": "Schließen"
+  QPushButton* messageHelpButton_;  // "FBhelpS"
+  QWidget* helpPanel_;              // "FP_help"
+  TSBHTM* helpLabel_;               // "HelpLabel"
 
   bool pickFromList_ = false;
   bool hasItems_ = false;

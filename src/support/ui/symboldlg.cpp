@@ -8,6 +8,7 @@
 #include "support/settings.h"
 #include "support/symbolset.h"
 #include "support/text1252.h"
+#include "support/ui/formbutton.h"
 #include "support/ui/formplacement.h"
 #include "support/ui/qtext.h"
 
@@ -55,35 +56,35 @@ TSymbolDlg::TSymbolDlg(QWidget* parent, std::string settingsFolder)
                  Qt::WindowStaysOnTopHint);
   setMinimumSize(180, 100);
 
-  Grid = new QTableWidget(this);
-  Grid->horizontalHeader()->hide();
-  Grid->verticalHeader()->hide();
-  Grid->horizontalHeader()->setMinimumSectionSize(1);
-  Grid->verticalHeader()->setMinimumSectionSize(1);
-  Grid->setShowGrid(true);
-  Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Grid->setSelectionMode(QAbstractItemView::SingleSelection);
-  Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Grid->setItemDelegate(new TSymbolCellDelegate(Grid));
+  grid_ = new QTableWidget(this);
+  grid_->setObjectName(QStringLiteral("Grid"));
+  grid_->horizontalHeader()->hide();
+  grid_->verticalHeader()->hide();
+  grid_->horizontalHeader()->setMinimumSectionSize(1);
+  grid_->verticalHeader()->setMinimumSectionSize(1);
+  grid_->setShowGrid(true);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  grid_->setItemDelegate(new TSymbolCellDelegate(grid_));
   QFont gridFont(QStringLiteral("Verdana"), 14);
   gridFont.setBold(true);
-  Grid->setFont(gridFont);
-  Grid->installEventFilter(this);
+  grid_->setFont(gridFont);
+  grid_->installEventFilter(this);
 
-  BottomPanel = new QWidget(this);
-  FCancel = new QPushButton(QStringLiteral("&Abbruch"), BottomPanel);
-  fok = new QPushButton(QStringLiteral("&Fertig"), BottomPanel);
-  FCancel->setAutoDefault(false);
-  fok->setAutoDefault(false);
+  bottomPanel_ = new QWidget(this);
+  bottomPanel_->setObjectName(QStringLiteral("BottomPanel"));
+  cancelButton_ = FormButton(bottomPanel_, "FCancel", QStringLiteral("&Abbruch"));
+  okButton_ = FormButton(bottomPanel_, "fok", QStringLiteral("&Fertig"));
 
-  connect(fok, &QPushButton::clicked, this, &TSymbolDlg::ChooseSelected);
-  connect(FCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(Grid, &QTableWidget::cellDoubleClicked, this, [this] { ChooseSelected(); });
+  connect(okButton_, &QPushButton::clicked, this, &TSymbolDlg::ChooseSelected);
+  connect(cancelButton_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { ChooseSelected(); });
 }
 
 std::string TSymbolDlg::SymbolAt(int row, int column) const {
-  const QTableWidgetItem* item = Grid->item(row, column);
+  const QTableWidgetItem* item = grid_->item(row, column);
   return item ? FromQString(item->text()) : std::string();
 }
 
@@ -94,22 +95,22 @@ void TSymbolDlg::Fill() {
   const std::vector<std::string> cells = SymbolCells(symbols);
   const TSymbolGridShape shape = SymbolGridShape(symbols, cells.size());
 
-  Grid->setColumnCount(shape.Columns);
-  Grid->setRowCount(shape.Rows);
-  for (int c = 0; c < shape.Columns; ++c) Grid->setColumnWidth(c, cellSize);
-  for (int r = 0; r < shape.Rows; ++r) Grid->setRowHeight(r, cellSize);
+  grid_->setColumnCount(shape.Columns);
+  grid_->setRowCount(shape.Rows);
+  for (int c = 0; c < shape.Columns; ++c) grid_->setColumnWidth(c, cellSize);
+  for (int r = 0; r < shape.Rows; ++r) grid_->setRowHeight(r, cellSize);
   for (size_t i = 0; i < cells.size(); ++i) {
     auto* item = new QTableWidgetItem(ToQString(cells[i]));
-    Grid->setItem(static_cast<int>(i) / shape.Columns, static_cast<int>(i) % shape.Columns, item);
+    grid_->setItem(static_cast<int>(i) / shape.Columns, static_cast<int>(i) % shape.Columns, item);
   }
-  Grid->setCurrentCell(0, 0);
+  grid_->setCurrentCell(0, 0);
 
   const TSymbolDialogSize size = SymbolDialogSize(shape, cellSize, kGridLineWidth, kBottomPanelHeight);
   resize(std::max(size.Width, minimumWidth()), std::max(size.Height, minimumHeight()));
-  Grid->setGeometry(0, 0, width(), height() - kBottomPanelHeight);
-  BottomPanel->setGeometry(0, height() - kBottomPanelHeight, width(), kBottomPanelHeight);
-  fok->setGeometry(width() - 90, 8, 82, 25);
-  FCancel->setGeometry(width() - 178, 8, 82, 25);
+  grid_->setGeometry(0, 0, width(), height() - kBottomPanelHeight);
+  bottomPanel_->setGeometry(0, height() - kBottomPanelHeight, width(), kBottomPanelHeight);
+  okButton_->setGeometry(width() - 90, 8, 82, 25);
+  cancelButton_->setGeometry(width() - 178, 8, 82, 25);
   SetCentredOnScreen(this);
   PlaceFormOnMonitor(this, false);
 }
@@ -120,18 +121,18 @@ void TSymbolDlg::showEvent(QShowEvent* event) {
     Fill();
   }
   QDialog::showEvent(event);
-  Grid->setFocus();
+  grid_->setFocus();
 }
 
 void TSymbolDlg::ChooseSelected() {
-  const QTableWidgetItem* item = Grid->currentItem();
+  const QTableWidgetItem* item = grid_->currentItem();
   if (!item) return;  // an empty cell after the last symbol
   if (OnSymbolChosen) OnSymbolChosen(FromQString(item->text()));
   accept();
 }
 
 bool TSymbolDlg::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Grid && event->type() == QEvent::KeyPress) {
+  if (watched == grid_ && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F3) {
       ChooseSelected();

@@ -26,11 +26,6 @@ class TSymbolDlg : public QDialog {
 
   std::function<void(const std::string& symbol)> OnSymbolChosen;
 
-  QTableWidget* Grid;
-  QWidget* BottomPanel;
-  QPushButton* FCancel;
-  QPushButton* fok;
-
   // The text of the cell at row, column ("" outside the symbols).
   std::string SymbolAt(int row, int column) const;
 
@@ -41,6 +36,12 @@ class TSymbolDlg : public QDialog {
  private:
   void Fill();
   void ChooseSelected();
+
+  // Components; the object name in quotes.
+  QTableWidget* grid_;         // "Grid"
+  QWidget* bottomPanel_;       // "BottomPanel"
+  QPushButton* cancelButton_;  // "FCancel"
+  QPushButton* okButton_;      // "fok"
 
   std::string settingsFolder_;
   bool filled_ = false;
