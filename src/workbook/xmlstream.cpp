@@ -155,15 +155,14 @@ void TXmlStream::Parse(std::string_view bytes, bool last) {
     const XML_Status status =
         XML_Parse(parser_, chunk.data(), static_cast<int>(chunk.size()), last && bytes.empty() ? XML_TRUE : XML_FALSE);
     if (state.failure) RethrowPlaced(state.failure, state.failureOffset);
-    const int64_t offset = XML_GetCurrentByteIndex(parser_);
     if (state.doctype)
-      throw ESpreadSheetError("Workbook part \"" + part_ + "\" declares a document type", TReadFaultKind::BadXml, offset,
-                              part_);
+      throw ESpreadSheetError("Workbook part \"" + part_ + "\" declares a document type", TReadFaultKind::BadXml,
+                              XML_GetCurrentByteIndex(parser_), part_);
     if (status != XML_STATUS_OK)
       throw ESpreadSheetError("Workbook part \"" + part_ + "\" is not well-formed XML: " +
                                   XML_ErrorString(XML_GetErrorCode(parser_)) + " (line " +
                                   std::to_string(XML_GetCurrentLineNumber(parser_)) + ")",
-                              TReadFaultKind::BadXml, offset, part_);
+                              TReadFaultKind::BadXml, XML_GetCurrentByteIndex(parser_), part_);
   } while (!bytes.empty());
 }
 
