@@ -295,7 +295,9 @@ class TCsvLoader {
         }
       }
     } catch (EMemTableError& error) {
-      error.PlaceIfUnplaced(static_cast<int64_t>(lines_.LineStart()), {});
+      // The table's own refusals (a field name twice, too many fields) are
+      // faults of the definition line.
+      error.PlaceIfUnplaced(TReadFaultKind::BadValue, static_cast<int64_t>(lines_.LineStart()), {});
       throw;
     }
   }

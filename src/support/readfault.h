@@ -41,9 +41,11 @@ class TReadFault {
   const std::string& Part() const noexcept { return part_; }
 
   // For a layer that knows the place a lower one could not (the XML stream
-  // for its handlers' faults): sets offset and part unless an offset is set.
-  void PlaceIfUnplaced(int64_t offset, const std::string& part) {
+  // for its handlers' faults, the map CSV for its table's refusals): sets
+  // offset and part unless an offset is set, and the kind where it is None.
+  void PlaceIfUnplaced(TReadFaultKind kind, int64_t offset, const std::string& part) {
     if (offset_ != kNoOffset) return;
+    if (kind_ == TReadFaultKind::None) kind_ = kind;
     offset_ = offset;
     part_ = part;
   }

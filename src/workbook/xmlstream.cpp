@@ -139,7 +139,7 @@ void TXmlStream::RethrowPlaced(const std::exception_ptr& failure, int64_t offset
   try {
     std::rethrow_exception(failure);
   } catch (ESpreadSheetError& error) {
-    error.PlaceIfUnplaced(offset, part_);
+    error.PlaceIfUnplaced(TReadFaultKind::BadValue, offset, part_);
     throw;
   }
 }
