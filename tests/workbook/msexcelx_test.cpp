@@ -151,6 +151,11 @@ TEST(MSExcelX, HostileWorkbooksEndWithTheirFaultOrABoundedResult) {
   const std::string beyondRows = Sheet("<row r=\"1048577\"><c><v>1</v></c></row>");
   const std::string noForm = Sheet("<row r=\"1\"><c r=\"1A\"><v>1</v></c></row>");
   const std::string afterXfd = Sheet("<row r=\"1\"><c r=\"XFD1\"><v>1</v></c><c><v>2</v></c></row>");
+  // The sheet is the archive's first member: a wrong checksum in its central
+  // directory entry shows once all of it has been unpacked.
+  const std::string plainSheet = Sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+  std::string badChecksum = one(plainSheet);
+  badChecksum[badChecksum.find("PK\x01\x02") + 16] ^= 1;
   // Expat stops at a document type's internal subset and at a wrong end
   // tag's name.
   const std::vector<Case> cases = {
@@ -166,6 +171,7 @@ TEST(MSExcelX, HostileWorkbooksEndWithTheirFaultOrABoundedResult) {
        "# S 1x1\nA1=\n"},
       {"sheet part missing", ZipOf(missingSheet), {K::MissingPart, kNoOffset, sheetPart}, ""},
       {"no zip", std::string("PK\x03\x04 nothing else", 18), {K::BadZip, kNoOffset, ""}, ""},
+      {"entry's checksum", badChecksum, {K::BadZip, static_cast<int64_t>(plainSheet.size()), sheetPart}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
