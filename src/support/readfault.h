@@ -6,8 +6,8 @@
 // reader was given at which the fault was found, kNoOffset where no place in
 // the data is at fault (no file, a part that is absent). Each reader's header
 // says what its offsets are relative to; Part names the member of a container
-// (a zip entry, a compound document's stream) the offset lies in, empty when
-// it is relative to the file itself. Tests compare Kind and Offset, never the
+// (a zip entry) the offset lies in, or the part found missing; empty where
+// the reader's header says what the offset counts from. Tests compare Kind and Offset, never the
 // text. Value type; no thread concerns.
 #pragma once
 

@@ -42,9 +42,9 @@ namespace sp {
 //
 // Beside its text an ESpreadSheetError says where the file is damaged
 // (TReadFault). Offsets are bytes from the start of: the workbook stream for
-// BIFF (the file itself for BIFF2-4; for BIFF5-8 the compound document's
-// stream that Part names); the unpacked zip member that Part names for .xlsx
-// and .ods; the file for CSV.
+// BIFF (the file itself for a plain BIFF stream, the compound document's
+// "Workbook" or "Book" stream otherwise; Part stays empty); the unpacked zip
+// member that Part names for .xlsx and .ods; the file for CSV.
 class ESpreadSheetError : public Exception, public TReadFault {
  public:
   explicit ESpreadSheetError(std::string message, TReadFaultKind kind = TReadFaultKind::None,
