@@ -177,19 +177,22 @@ class TLineReader {
     const size_t start = pos_;
     while (pos_ < text_.size() && !IsLineBreak(text_[pos_])) ++pos_;
     line = text_.substr(start, pos_ - start);
+    lineStart_ = start;
     ++number_;
     return true;
   }
   int Number() const { return number_; }
+  size_t LineStart() const { return lineStart_; }
 
  private:
   std::string_view text_;
   size_t pos_ = 0;
+  size_t lineStart_ = 0;
   int number_ = 0;
 };
 
 [[noreturn]] void RaiseBadDefinition(std::string_view line) {
-  throw EMemTableError("Invalid field definition in CSV file. (" + std::string(line) + ")");
+  throw EMemTableError("Invalid field definition in CSV file. (" + std::string(line) + ")", TReadFaultKind::BadValue);
 }
 
 std::optional<int> ReadNumber(const std::string& text) {
@@ -214,7 +217,8 @@ TFieldDef ReadFieldDefinition(std::string_view line) {
   if (!SplitDefinition(inner, def.Name, cells) || cells.empty()) RaiseBadDefinition(line);
   const auto type = FieldTypeFromName(cells[0].text);
   if (!type || ValueClassOf(*type) == TValueClass::Unsupported)
-    throw EMemTableError("Unknown field type (" + cells[0].text + ") in CSV file. (" + std::string(line) + ")");
+    throw EMemTableError("Unknown field type (" + cells[0].text + ") in CSV file. (" + std::string(line) + ")",
+                         TReadFaultKind::BadValue);
   def.DataType = *type;
   size_t i = 1;
   if (i < cells.size()) {
@@ -277,17 +281,24 @@ class TCsvLoader {
   }
 
   void Run() {
-    std::string_view line;
-    while (lines_.Next(line)) {
-      const std::string first = MarkerOf(line);
-      if (first == kVersionMarker) continue;
-      if (!haveHeader_ && first == kTableStart) {
-        ReadDefinitionBlock();
-      } else if (!haveHeader_) {
-        ReadHeader(line);
-      } else {
-        ReadRecord(line);
+    try {
+      std::string_view line;
+      while (lines_.Next(line)) {
+        const std::string first = MarkerOf(line);
+        if (first == kVersionMarker) continue;
+        if (!haveHeader_ && first == kTableStart) {
+          ReadDefinitionBlock();
+        } else if (!haveHeader_) {
+          ReadHeader(line);
+        } else {
+          ReadRecord(line);
+        }
       }
+    } catch (EMemTableError& error) {
+      // The table's own refusals (a field name twice, too many fields) are
+      // faults of the definition line.
+      error.PlaceIfUnplaced(TReadFaultKind::BadValue, static_cast<int64_t>(lines_.LineStart()), {});
+      throw;
     }
   }
 
@@ -343,7 +354,8 @@ class TCsvLoader {
   void ReadRecord(std::string_view line) {
     const auto fieldCount = static_cast<size_t>(fields_.FieldCount());
     if (fieldCount > valueBudget_)
-      throw EMemTableError("CSV file holds more values than its size allows, line " + std::to_string(lines_.Number()));
+      throw EMemTableError("CSV file holds more values than its size allows, line " + std::to_string(lines_.Number()),
+                           TReadFaultKind::TooLarge);
     valueBudget_ -= fieldCount;
     std::vector<TFieldValue> record(fieldCount);
     TCellReader reader(line);
@@ -355,7 +367,8 @@ class TCsvLoader {
       auto value = CsvCellToValue(def.DataType, cell.text, FormatsOf(variant_));
       if (!value)
         throw EMemTableError("Invalid value for field '" + def.Name + "' in CSV file, line " +
-                             std::to_string(lines_.Number()));
+                                 std::to_string(lines_.Number()),
+                             TReadFaultKind::BadValue);
       record[static_cast<size_t>(field)] = std::move(*value);
     }
     records_.push_back(std::move(record));

@@ -17,8 +17,9 @@
 // recreates the table's fields in the Store variant and is passed over in the
 // Map variant.
 //
-// Loading is all or nothing: on any error (EMemTableError, with the line) the
-// table is as it was. Otherwise the Map variant adds the records at the end;
+// Loading is all or nothing: on any error (EMemTableError, with the line in
+// its text; kind BadValue or TooLarge and the offset of the line's start in
+// the text read) the table is as it was. Otherwise the Map variant adds the records at the end;
 // the Store variant does the same unless a definition block replaced fields
 // and records. The cursor ends on the first record. Hostile input is safe:
 // nothing is read outside the text, every allocation is bounded by its size

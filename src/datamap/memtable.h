@@ -26,11 +26,16 @@
 #include "platform/errors.h"
 #include "datamap/fielddefs.h"
 #include "platform/stream.h"
+#include "support/readfault.h"
 
 namespace sp {
 
-class EMemTableError : public Exception {
-  using Exception::Exception;
+// A misuse of the table, or (with a kind and offset, see csvformat.h) a
+// damaged CSV text it was loaded from.
+class EMemTableError : public Exception, public TReadFault {
+ public:
+  explicit EMemTableError(std::string message, TReadFaultKind kind = TReadFaultKind::None, int64_t offset = kNoOffset)
+      : Exception(std::move(message)), TReadFault(kind, offset) {}
 };
 
 enum class TTableState { Browse, Edit, Insert };

@@ -1,5 +1,7 @@
 #include "frame/ordersession.h"
 
+#include <utility>
+
 #include "datamap/calcdatafiler.h"
 #include "datamap/compression.h"
 #include "datamap/ordermap.h"
@@ -18,7 +20,6 @@ constexpr const char* kRowsNotSaved = "Order lines cannot be saved";
 TOrderSession::TOrderSession(TCalcView& view, THostChannel& host) : TCalcFrame(view, host) {
   DefineOrderMapFields(map_);
   DefineOrderLineColumns(orderLines_);
-  orderLines_.OnShowMessage = [this](const std::string& text) { View().ShowMessage(text); };
 }
 
 TOrderSession::~TOrderSession() { CloseOrderMap(); }
@@ -67,10 +68,15 @@ void TOrderSession::LoadOrderLines() {
   orderLines_.EndUpdate();
 }
 
-// A grid that failed to save (and said so) must not leave half its rows in
-// the map that goes back to the host.
+// A grid that failed to save must not leave half its rows in the map that
+// goes back to the host. What the grid says of its failure (English) becomes
+// the detail under the German sentence, not a box of its own.
 void TOrderSession::SaveRows(TStream& stream) {
-  if (!orderLines_.SaveToStream(stream)) throw EStreamError(kRowsNotSaved);
+  std::string why;
+  auto shown = std::exchange(orderLines_.OnShowMessage, [&why](const std::string& text) { why = text; });
+  const bool saved = orderLines_.SaveToStream(stream);
+  orderLines_.OnShowMessage = std::move(shown);
+  if (!saved) throw EStreamError(std::string(kRowsNotSaved) + ": " + why);
 }
 
 void TOrderSession::StoreOrderLines() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "datamap/ordermap.h"
 #include "import/numbertext.h"
 #include "import/rulegrid.h"
 #include "import/rulemarks.h"
@@ -218,7 +219,7 @@ class TLineCollector {
   // Adds `count` copies of `line`.
   void Add(const TDataLineStack& line, int64_t count) {
     if (count > static_cast<int64_t>(kMaxTransferLines - lines_.Count())) {
-      throw EImportError("Auftragsdaten sind zu umfangreich");
+      throw EImportError(kOrderMapTooLarge);
     }
     for (int64_t i = 0; i < count; ++i) lines_.Add(line);
   }

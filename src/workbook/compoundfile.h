@@ -7,8 +7,11 @@
 // Every sector number, chain and size read from the document is checked
 // before use: chains that loop, leave the file or end early, sizes beyond the
 // file, and tree links that repeat or point outside the directory raise
-// ECompoundError with a description and, where one exists, the byte offset
-// of the fault. Allocations are bounded by the document's size.
+// ECompoundError with a description, a kind and the file offset of the
+// fault: the field that holds the bad value or link (a header field, a
+// directory entry's field, the FAT or DIFAT entry of a chain), the start of
+// a sector that lies beyond the end, or the file's size where it ends too
+// early. Allocations are bounded by the document's size.
 //
 // Ownership: the document shares its source stream with every stream it
 // opens, so streams stay valid after the document is gone. Not thread-safe:
@@ -24,10 +27,15 @@
 #include "workbook/compoundstream.h"
 #include "platform/errors.h"
 #include "platform/stream.h"
+#include "support/readfault.h"
 
 namespace sp {
 
-class ECompoundError : public EStreamError { using EStreamError::EStreamError; };
+class ECompoundError : public EStreamError, public TReadFault {
+ public:
+  explicit ECompoundError(std::string message, TReadFaultKind kind = TReadFaultKind::None, int64_t offset = kNoOffset)
+      : EStreamError(std::move(message)), TReadFault(kind, offset) {}
+};
 
 enum class TCompoundElementType : uint8_t { Storage = 1, Stream = 2 };
 
@@ -66,6 +74,7 @@ class TCompoundFile {
     uint32_t left = 0, right = 0, child = 0;
     uint32_t start = 0;
     uint64_t size = 0;
+    uint64_t offset = 0;  // of the entry in the file
   };
 
   void ReadHeader();
@@ -73,8 +82,12 @@ class TCompoundFile {
   void ReadDirectory();
   void ListRootElements();
   void LoadMiniStructures();
-  std::vector<uint32_t> FollowChain(uint32_t start, uint64_t neededSectors, const std::vector<uint32_t>& table,
+  // The chain from `start` (read at file offset `startOffset`) through
+  // `table`, whose entries lie in `tableSectors`.
+  std::vector<uint32_t> FollowChain(uint32_t start, uint64_t startOffset, uint64_t neededSectors,
+                                    const std::vector<uint32_t>& table, const std::vector<uint32_t>& tableSectors,
                                     uint64_t limit, const char* what) const;
+  uint64_t SectorOffset(uint32_t sector) const { return (static_cast<uint64_t>(sector) + 1) * sectorSize_; }
   std::vector<TCompoundExtent> StreamExtents(const DirectoryEntry& entry);
   void ReadSector(uint32_t sector, void* buffer) const;
   // The 32-bit entries of the given sectors, in order (the FAT, the mini FAT).
@@ -94,6 +107,7 @@ class TCompoundFile {
   std::vector<TCompoundElement> rootElements_;
   std::vector<uint32_t> rootChildIds_;  // directory ids of rootElements_
   bool miniLoaded_ = false;
+  std::vector<uint32_t> miniFatSectors_;
   std::vector<uint32_t> miniFat_;
   std::vector<uint32_t> miniStreamSectors_;  // the root entry's chain
 };

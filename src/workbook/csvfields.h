@@ -50,6 +50,7 @@ struct TCsvCursor {
   int32_t row = 0;
   int32_t column = 0;
   bool afterSeparator = false;
+  size_t start = 0;  // of the field being delivered, in units from the piece's start
 };
 
 // Hands each field that ends inside `text` to deliver(field, cursor) and
@@ -92,6 +93,7 @@ size_t TakeCsvFields(std::basic_string_view<Char> text, bool last, Char separato
       field = text.substr(start, at - start);
     }
     if (!last && (at == end || (text[at] == Char('\r') && at + 1 == end))) return start;  // may go on, or be CR LF
+    cursor.start = start;
     deliver(field, cursor);
     cursor.afterSeparator = false;
     if (at == end) break;
@@ -106,6 +108,7 @@ size_t TakeCsvFields(std::basic_string_view<Char> text, bool last, Char separato
     cursor.column = 0;
   }
   if (last && cursor.afterSeparator) {
+    cursor.start = at;
     deliver(std::basic_string_view<Char>(), cursor);
     cursor.afterSeparator = false;
   }

@@ -127,7 +127,13 @@ void SplitText(TStream& stream, TCsvEncoding encoding, int64_t textStart, Delive
   std::basic_string<Char> scratch;
   int64_t done = textStart;
   ReadUnits<Char>(stream, encoding, [&](std::basic_string_view<Char> text, bool last) {
-    const size_t used = TakeCsvFields<Char>(text, last, separator, cursor, scratch, deliver);
+    const auto placed = [&](std::basic_string_view<Char> field, const TCsvCursor& at) {
+      if (at.column >= kMaxSheetColumns || at.row >= kMaxSheetRows)
+        throw ESpreadSheetError("The text file has more rows or columns than a sheet holds", TReadFaultKind::TooLarge,
+                                done + static_cast<int64_t>(at.start * sizeof(Char)));
+      deliver(field, at);
+    };
+    const size_t used = TakeCsvFields<Char>(text, last, separator, cursor, scratch, placed);
     done += static_cast<int64_t>(used * sizeof(Char));
     read(done);
     return used;
@@ -195,8 +201,6 @@ void ReadFields(TCsvWorkbook& book, std::string& layoutText, TStream& stream, TC
       }
     };
     const auto deliver = [&](std::basic_string_view<Char> field, const TCsvCursor& at) {
-      if (at.column >= kMaxSheetColumns || at.row >= kMaxSheetRows)
-        throw ESpreadSheetError("The text file has more rows or columns than a sheet holds");
       std::vector<TPlacedCell>& cells = pipe.Filling().cells;
       if (field.empty()) {
         cells.push_back({at.row, at.column, nullptr, TCellValue()});

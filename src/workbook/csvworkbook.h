@@ -20,8 +20,9 @@
 // long cell. A text without a mark is taken for UTF-8 until a field shows
 // otherwise; when fields before it were not ASCII, the text is read again
 // in Windows-1252 and every cell is delivered again in its place. More than
-// 1,048,576 rows or 16,384 columns fail the load with ESpreadSheetError,
-// keeping what was read. A load splits the text on a thread of its own; the
+// 1,048,576 rows or 16,384 columns fail the load with ESpreadSheetError
+// (TooLarge, at the file offset of the first field beyond), keeping what was
+// read. A load splits the text on a thread of its own; the
 // callbacks (OnSheet, OnCellValue, Progress) run on the calling thread. One
 // caller at a time; reusable.
 #pragma once

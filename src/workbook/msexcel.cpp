@@ -161,27 +161,31 @@ void TMSExcel::ReadCompound(TCompoundFile& document) {
   if (chosen.empty()) chosen = u"Workbook";
   version_ = chosen == u"Book" ? evExcel7 : evExcel8;
   std::unique_ptr<TStream> stream = document.OpenStream(chosen);
-  if (!stream && encryptedPackage) throw EWorkbookEncrypted("Could not read the password protected file");
-  if (!stream) throw EWorkbookFormatError("File is not valid Excel Workbook");
+  if (!stream && encryptedPackage)
+    throw EWorkbookEncrypted("Could not read the password protected file", TReadFaultKind::Encrypted, kNoOffset,
+                             "EncryptedPackage");
+  if (!stream)
+    throw EWorkbookFormatError("File is not valid Excel Workbook", TReadFaultKind::MissingPart, kNoOffset, "Workbook");
   TRecordInput input(*stream);
   RunRecords(input, false);
 }
 
-void TMSExcel::SetPlainVersion(uint16_t bofType) {
+void TMSExcel::SetPlainVersion(uint16_t bofType, uint64_t offset) {
   switch (bofType) {
     case 0x0009: version_ = evExcel2; return;
     case 0x0209: version_ = evExcel3; return;
     case 0x0409: version_ = evExcel4; return;
     case 0x0809: version_ = evExcel5; return;
-    default: throw EWorkbookFormatError("File is not a Excel file");
+    default:
+      throw EWorkbookFormatError("File is not a Excel file", TReadFaultKind::NotThisFormat, static_cast<int64_t>(offset));
   }
 }
 
 void TMSExcel::ReadPlain(TStream& file) {
   TRecordInput input(file);
   TRecordHeader first;
-  if (!input.ReadHeader(first)) throw EWorkbookFormatError("File is not a Excel file");
-  SetPlainVersion(first.Type);
+  if (!input.ReadHeader(first)) throw EWorkbookFormatError("File is not a Excel file", TReadFaultKind::NotThisFormat, 0);
+  SetPlainVersion(first.Type, 0);
   input.Seek(0);
   RunRecords(input, true);
   if (!dimensionsSeen_ || dimensionRows_ <= maxRow_ || dimensionColumns_ <= maxColumn_)
@@ -226,7 +230,7 @@ void TMSExcel::RunRecords(TRecordInput& input, bool plain) {
     if (!passingOver && haveBody && DispatchRecord(header, input)) continue;
     if (header.Type == kSst) input.Skip(header.Length);  // an SST that was not read is passed whole
     if (plain) {
-      if (IsBof(header.Type)) SetPlainVersion(header.Type);
+      if (IsBof(header.Type)) SetPlainVersion(header.Type, recordStart);
       continue;
     }
     if (header.Type == kEof && sheetIndex_ >= 0 && sheetIndex_ >= sheetNames_.Count() - 1) break;

@@ -12,6 +12,11 @@
 // against the stream, and the load ends in time bounded by the stream's size.
 // Failures raise ESpreadSheetError with the texts below, or the compound
 // reader's ECompoundError; the content read until then stays in Sheets().
+// Their offsets are bytes from the start of the workbook stream (the file for
+// a plain BIFF stream): the record that is not BIFF2-5 (NotThisFormat), the
+// FILEPASS record (Encrypted), the SST's options byte that no string has
+// (BadValue), where its missing CONTINUE record should start (Truncated). A
+// compound document without a workbook stream gives MissingPart, "Workbook".
 //
 // A reader is used by one thread; it may be reused, each load starting afresh.
 #pragma once
@@ -118,7 +123,8 @@ class TMSExcel : public TCustomMSExcel {
   size_t MaxBodyLength() const { return version_ >= evExcel8 ? 8224 : 2080; }
   bool IsBiff8() const { return version_ >= evExcel8; }
   // A plain stream's version from a BOF record type; raises "File is not a Excel file".
-  void SetPlainVersion(uint16_t bofType);
+  // `offset`: the BOF record's, for the fault when its type is none of BIFF2-5.
+  void SetPlainVersion(uint16_t bofType, uint64_t offset);
   // Worksheet BOF at `offset`: a new sheet; returns false when reading ends.
   bool BeginWorksheet(TRecordInput& input, uint64_t offset);
 

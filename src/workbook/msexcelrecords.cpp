@@ -298,7 +298,8 @@ bool TMSExcel::HandleRecord(const TRecordHeader& header, Body body, TRecordInput
       HandleDimensions(body);
       return true;
     case kFilePass:
-      throw EWorkbookEncrypted("Could not read the password protected file");
+      throw EWorkbookEncrypted("Could not read the password protected file", TReadFaultKind::Encrypted,
+                               static_cast<int64_t>(input.Position()) - 4 - header.Length);
     case kDateMode:
       if (n >= 2) uses1904Dates_ = Le16(d) == 1;
       return true;

@@ -267,7 +267,8 @@ class TMSExcelX::TSheetPart : public TXmlHandler {
  private:
   [[noreturn]] void BadReference(std::string_view reference) const {
     throw ESpreadSheetError("Cell reference \"" + Utf8ToAnsi(reference.substr(0, 32)) + "\" in workbook part \"" +
-                            part_ + "\" lies outside the sheet");
+                                part_ + "\" lies outside the sheet",
+                            TReadFaultKind::BadValue);
   }
   void StartCell(const TXmlAttributes& a);
   void StartRow(const TXmlAttributes& a);
@@ -444,7 +445,8 @@ void TMSExcelX::ReadArchive(TZipArchive& archive) {
     sheetNames_.Add(TWideText(entry.name));
     const auto found = relationships.byId.find(entry.relationshipId);
     if (found == relationships.byId.end())
-      throw ESpreadSheetError("Workbook part of sheet \"" + Utf16ToAnsi(entry.name) + "\" is missing");
+      throw ESpreadSheetError("Workbook part of sheet \"" + Utf16ToAnsi(entry.name) + "\" is missing",
+                              TReadFaultKind::MissingPart);
     const TRelationship& sheet = found->second;
     // Chart sheets and dialog sheets hold no cells; macro sheets are read as
     // the BIFF reader reads them.

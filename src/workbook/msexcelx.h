@@ -13,8 +13,9 @@
 // with a document type is refused, a shared-string index out of range gives
 // an empty text (as BIFF's LABELSST), and a cell or row reference outside
 // A1:XFD1048576 or not of the reference form fails the load, as does a part
-// the workbook names but the archive lacks. Failures raise ESpreadSheetError;
-// the sheets read until then stay. docs/formats/xlsx.md lists what is read.
+// the workbook names but the archive lacks. Failures raise ESpreadSheetError
+// (a bad reference: BadValue at the element's offset in the sheet part; a
+// sheet the relationships lack: MissingPart); the sheets read until then stay. docs/formats/xlsx.md lists what is read.
 //
 // A reader is used by one thread; it may be reused, each load starting afresh.
 #pragma once

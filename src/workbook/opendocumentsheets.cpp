@@ -189,7 +189,8 @@ void TOpenDocumentSheets::TContentPart::EndRow() {
     if (rows > 1 || cells > static_cast<int64_t>(rowCells_.size())) {
       delivered_ += rows * cells;
       if (delivered_ > kMaxRepeatedCells)
-        throw ESpreadSheetError("The spreadsheet repeats its cells more often than a workbook can hold");
+        throw ESpreadSheetError("The spreadsheet repeats its cells more often than a workbook can hold",
+                                TReadFaultKind::TooLarge);
     }
     for (int64_t r = row_; r < row_ + rows; ++r)
       for (const TBufferedCell& cell : rowCells_)

@@ -13,8 +13,9 @@
 // with a document type is refused; cells beyond 16,384 columns or 1,048,576
 // rows are dropped (so a trailing repeat of empty rows adds nothing), and a
 // workbook whose repeats would deliver more than kMaxRepeatedCells cells in
-// all fails the load. Failures raise ESpreadSheetError; the sheets read until
-// then stay. One thread; reusable.
+// all fails the load (TooLarge, at the end tag of the row whose repeats
+// pass it, as an offset in content.xml). Failures raise ESpreadSheetError; the sheets read until then
+// stay. One thread; reusable.
 #pragma once
 
 #include <cstdint>

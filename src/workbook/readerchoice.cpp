@@ -92,7 +92,8 @@ std::unique_ptr<TSpreadSheetFile> CreateReaderFor(std::string_view fileName) {
     case TWorkbookFormat::Csv: return std::make_unique<TCsvWorkbook>();
     case TWorkbookFormat::Unknown: break;
   }
-  throw EWorkbookFormatError(Ansi("Das Dateiformat von ") + name + Ansi(" wird nicht unterstützt."));
+  throw EWorkbookFormatError(Ansi("Das Dateiformat von ") + name + Ansi(" wird nicht unterstützt."),
+                             TReadFaultKind::NotThisFormat, 0);
 }
 
 }  // namespace sp

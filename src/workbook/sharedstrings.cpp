@@ -19,6 +19,7 @@ class Pieces {
   Pieces(TRecordInput& input, uint64_t length) : input_(input), left_(length) {}
 
   uint64_t Left() const { return left_; }
+  uint64_t Position() const { return input_.Position(); }
 
   // Leaves the current piece (skipping what is left of it) for the next
   // CONTINUE record.
@@ -29,7 +30,8 @@ class Pieces {
     TRecordHeader header;
     if (!input_.ReadHeader(header) || header.Type != kContinue) {
       input_.Seek(mark);
-      throw ESpreadSheetError("CONTINUE record is not found in the stream");
+      throw ESpreadSheetError("CONTINUE record is not found in the stream", TReadFaultKind::Truncated,
+                              static_cast<int64_t>(mark));
     }
     left_ = header.Length;
   }
@@ -92,7 +94,8 @@ void ReadOneString(Pieces& pieces, std::u16string& text) {
   if (!FlagsSupported(flags)) {
     char message[80];
     std::snprintf(message, sizeof message, "String in SST (Options byte is 0x%.2x) can not be processed.", flags);
-    throw ESpreadSheetError(message);
+    // The options byte is the last one read.
+    throw ESpreadSheetError(message, TReadFaultKind::BadValue, static_cast<int64_t>(pieces.Position()) - 1);
   }
   uint8_t extra[4];
   uint32_t runs = 0;

@@ -27,6 +27,7 @@
 #include "platform/errors.h"
 #include "platform/stream.h"
 #include "support/progress.h"
+#include "support/readfault.h"
 #include "workbook/spreadsheet.h"
 #include "workbook/widetext.h"
 
@@ -38,7 +39,18 @@ namespace sp {
 // exists."), a file of no format the readers know, a workbook encrypted with
 // a password. EFOpenError carries the errno of a file that could not be
 // opened.
-class ESpreadSheetError : public Exception { using Exception::Exception; };
+//
+// Beside its text an ESpreadSheetError says where the file is damaged
+// (TReadFault). Offsets are bytes from the start of: the workbook stream for
+// BIFF (the file itself for a plain BIFF stream, the compound document's
+// "Workbook" or "Book" stream otherwise; Part stays empty); the unpacked zip
+// member that Part names for .xlsx and .ods; the file for CSV.
+class ESpreadSheetError : public Exception, public TReadFault {
+ public:
+  explicit ESpreadSheetError(std::string message, TReadFaultKind kind = TReadFaultKind::None,
+                             int64_t offset = kNoOffset, std::string part = {})
+      : Exception(std::move(message)), TReadFault(kind, offset, std::move(part)) {}
+};
 class EWorkbookMissing : public ESpreadSheetError { using ESpreadSheetError::ESpreadSheetError; };
 class EWorkbookFormatError : public ESpreadSheetError { using ESpreadSheetError::ESpreadSheetError; };
 class EWorkbookEncrypted : public ESpreadSheetError { using ESpreadSheetError::ESpreadSheetError; };

@@ -15,6 +15,7 @@ struct TParseState {
   XML_Parser parser;
   TXmlNamespaces* namespaces;
   std::exception_ptr failure;
+  int64_t failureOffset = 0;  // of the event whose handler raised
   bool doctype = false;
 };
 
@@ -30,6 +31,7 @@ void Guarded(void* data, F&& call) {
     call(*state.handler);
   } catch (...) {
     state.failure = std::current_exception();
+    state.failureOffset = XML_GetCurrentByteIndex(state.parser);
     XML_StopParser(state.parser, XML_FALSE);
   }
 }
@@ -132,6 +134,16 @@ void TXmlStream::Feed(std::string_view bytes) { Parse(bytes, false); }
 
 void TXmlStream::Finish() { Parse({}, true); }
 
+// A handler's fault lies at the element or text it was handed.
+void TXmlStream::RethrowPlaced(const std::exception_ptr& failure, int64_t offset) const {
+  try {
+    std::rethrow_exception(failure);
+  } catch (ESpreadSheetError& error) {
+    error.PlaceIfUnplaced(TReadFaultKind::BadValue, offset, part_);
+    throw;
+  }
+}
+
 void TXmlStream::Parse(std::string_view bytes, bool last) {
   TParseState state{&handler_, parser_, &namespaces_, nullptr};
   XML_SetUserData(parser_, &state);
@@ -142,12 +154,15 @@ void TXmlStream::Parse(std::string_view bytes, bool last) {
     bytes.remove_prefix(chunk.size());
     const XML_Status status =
         XML_Parse(parser_, chunk.data(), static_cast<int>(chunk.size()), last && bytes.empty() ? XML_TRUE : XML_FALSE);
-    if (state.failure) std::rethrow_exception(state.failure);
-    if (state.doctype) throw ESpreadSheetError("Workbook part \"" + part_ + "\" declares a document type");
+    if (state.failure) RethrowPlaced(state.failure, state.failureOffset);
+    if (state.doctype)
+      throw ESpreadSheetError("Workbook part \"" + part_ + "\" declares a document type", TReadFaultKind::BadXml,
+                              XML_GetCurrentByteIndex(parser_), part_);
     if (status != XML_STATUS_OK)
       throw ESpreadSheetError("Workbook part \"" + part_ + "\" is not well-formed XML: " +
-                              XML_ErrorString(XML_GetErrorCode(parser_)) + " (line " +
-                              std::to_string(XML_GetCurrentLineNumber(parser_)) + ")");
+                                  XML_ErrorString(XML_GetErrorCode(parser_)) + " (line " +
+                                  std::to_string(XML_GetCurrentLineNumber(parser_)) + ")",
+                              TReadFaultKind::BadXml, XML_GetCurrentByteIndex(parser_), part_);
   } while (!bytes.empty());
 }
 

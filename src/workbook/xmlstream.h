@@ -11,10 +11,15 @@
 //
 // Untrusted input: a document type declaration (and with it every entity
 // declaration) is refused, and so is malformed XML; both raise
-// ESpreadSheetError naming the part. A handler may raise too; the parse then
-// ends with that exception. One stream parses one part, on one thread.
+// ESpreadSheetError naming the part, kind BadXml, at the byte offset in the
+// part where expat stopped. A handler may raise too; the parse then ends
+// with that exception, placed (when its thrower gave no offset) at the start
+// of the element or text handed to the handler. One stream parses one part,
+// on one thread.
 #pragma once
 
+#include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +87,7 @@ class TXmlStream {
 
  private:
   void Parse(std::string_view bytes, bool last);
+  [[noreturn]] void RethrowPlaced(const std::exception_ptr& failure, int64_t offset) const;
 
   TXmlHandler& handler_;
   std::string part_;

@@ -14,14 +14,17 @@ namespace {
 
 constexpr size_t kPieceSize = 64 * 1024;
 
-[[noreturn]] void Fail(const std::string& text) { throw ESpreadSheetError(text); }
+[[noreturn]] void Fail(const std::string& text, TReadFaultKind kind, int64_t offset = kNoOffset,
+                       std::string_view part = {}) {
+  throw ESpreadSheetError(text, kind, offset, std::string(part));
+}
 
 std::string Quoted(std::string_view part) { return "\"" + std::string(part) + "\""; }
 
 [[noreturn]] void FailOpen(zip_error_t& error) {
   const std::string text = zip_error_strerror(&error);
   zip_error_fini(&error);
-  Fail("File is not a valid zip archive: " + text);
+  Fail("File is not a valid zip archive: " + text, TReadFaultKind::BadZip);
 }
 
 }  // namespace
@@ -101,7 +104,7 @@ std::string TZipArchive::ReadSmallPart(std::string_view part, size_t maxSize) {
 
 void TZipArchive::ReadPart(std::string_view part, size_t maxSize, const std::function<bool(std::string_view)>& consume) {
   const zip_int64_t index = zip_name_locate(zip_, std::string(part).c_str(), ZIP_FL_NOCASE);
-  if (index < 0) Fail("Workbook part " + Quoted(part) + " is missing");
+  if (index < 0) Fail("Workbook part " + Quoted(part) + " is missing", TReadFaultKind::MissingPart, kNoOffset, part);
   zip_stat_t stat;
   zip_stat_init(&stat);
   const bool known = zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &stat) == 0;
@@ -115,21 +118,25 @@ void TZipArchive::ReadPart(std::string_view part, size_t maxSize, const std::fun
   } partDone{*this, packed};
   std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(zip_fopen_index(zip_, static_cast<zip_uint64_t>(index), 0),
                                                         zip_fclose);
-  if (!file) Fail("Workbook part " + Quoted(part) + " cannot be read: " + zip_strerror(zip_));
+  if (!file) Fail("Workbook part " + Quoted(part) + " cannot be read: " + zip_strerror(zip_), TReadFaultKind::BadZip, 0, part);
   std::vector<char> piece(kPieceSize);
   uint64_t unpacked = 0;
   for (;;) {
     const size_t want = static_cast<size_t>(std::min<uint64_t>(kPieceSize, maxSize - std::min<uint64_t>(maxSize, unpacked)));
     if (want == 0) return;
     const zip_int64_t got = zip_fread(file.get(), piece.data(), want);
-    if (got < 0) Fail("Workbook part " + Quoted(part) + " cannot be read: " + zip_file_strerror(file.get()));
+    if (got < 0)
+      Fail("Workbook part " + Quoted(part) + " cannot be read: " + zip_file_strerror(file.get()), TReadFaultKind::BadZip,
+           static_cast<int64_t>(unpacked), part);
     if (got == 0) return;
     unpacked += static_cast<uint64_t>(got);
     unpacked_ += static_cast<uint64_t>(got);
     if (unpacked > kMaxPartSize || unpacked_ > kMaxArchiveUnpacked)
-      Fail("Workbook part " + Quoted(part) + " unpacks to more than a workbook may hold");
+      Fail("Workbook part " + Quoted(part) + " unpacks to more than a workbook may hold", TReadFaultKind::TooLarge,
+           static_cast<int64_t>(unpacked), part);
     if (unpacked > kRatioGrace && unpacked / kMaxRatio > packed)
-      Fail("Workbook part " + Quoted(part) + " is packed too densely for a workbook");
+      Fail("Workbook part " + Quoted(part) + " is packed too densely for a workbook", TReadFaultKind::TooLarge,
+           static_cast<int64_t>(unpacked), part);
     if (progress_ && declared > 0)
       progress_->Advance(packedRead_ + static_cast<uint64_t>(static_cast<double>(packed) *
                                                              std::min(1.0, static_cast<double>(unpacked) / declared)));

@@ -7,6 +7,10 @@
 // more than kRatioGrace bytes of a part came out, to at most kMaxRatio times
 // its packed size. Each limit ends the read with ESpreadSheetError; so do a
 // missing part, a damaged or encrypted entry and a file that is no zip.
+// Their kinds: TooLarge at the unpacked offset in the part where the limit
+// was passed; BadZip for a file that is no zip (no offset: libzip gives
+// none) and for an entry that cannot be inflated, at the unpacked offset
+// where it failed; MissingPart without offset. Part names the entry.
 // Part names are compared without regard to letter case, as the packaging
 // conventions of both formats ask.
 //

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/mapfixture.h"
+#include "testing/readfault.h"
 #include "testing/storetext.h"
 #include "datamap/fieldcodec.h"
 #include "support/formatting.h"
@@ -228,29 +229,30 @@ TEST(StoreCsv, RefusedTypesNameTheTypeAndTheLine) {
     const std::string line = "\"X=" + std::string(type) + ",0,\"\"X\"\",\"\"\"\",10,Data,\"\"\"\"\"";
     TMemTable table;
     DefineStoreFields(table);
-    try {
-      LoadTableFromCsv(table, "\"@@TABLEDEF START@@\"\r\n" + line + "\r\n\"@@TABLEDEF END@@\"\r\n",
-                       TCsvVariant::Store);
-      ADD_FAILURE() << type;
-    } catch (const EMemTableError& e) {
-      EXPECT_EQ(e.Message(), "Unknown field type (" + std::string(type) + ") in CSV file. (" + line + ")");
-    }
+    // The definition line, after the 22 bytes of the block's start.
+    EXPECT_EQ(FaultOf<EMemTableError>([&] {
+                LoadTableFromCsv(table, "\"@@TABLEDEF START@@\"\r\n" + line + "\r\n\"@@TABLEDEF END@@\"\r\n",
+                                 TCsvVariant::Store);
+              }),
+              (TFaultPlace{TReadFaultKind::BadValue, 22, ""}))
+        << type;
     EXPECT_EQ(table.FieldCount(), 2) << "a failed load leaves the table as it was";
   }
 }
 
 TEST(StoreCsv, BadInputFailsCleanlyAndChangesNothing) {
   const std::string header = "\"@@TABLEDEF START@@\"\r\n\"N=SmallInt,0\"\r\n\"@@TABLEDEF END@@\"\r\n\"N\",\r\n";
+  const std::string start = "\"@@TABLEDEF START@@\"\r\n";
+  // Each fault is at the start of its line.
   const struct {
     std::string text;
-    const char* message;
+    size_t offset;
   } cases[] = {
-      {header + "\"1\",\r\n\"70000\",\r\n", "Invalid value for field 'N' in CSV file, line 6"},
-      {"\"@@TABLEDEF START@@\"\r\n\"N=String,big\"\r\n", "Invalid field definition in CSV file. (\"N=String,big\")"},
-      {"\"@@TABLEDEF START@@\"\r\n\"=String,1\"\r\n", "Invalid field definition in CSV file. (\"=String,1\")"},
-      {"\"@@TABLEDEF START@@\"\r\n\"A=String,1\"\r\n\"a=Blob\"\r\n", "Duplicate field name 'a'"},
-      {"\"@@TABLEDEF START@@\"\r\n\"A=String,1,\"\"A\"\",\"\"\"\",1,Nowhere\"\r\n",
-       "Invalid field definition in CSV file. (\"A=String,1,\"\"A\"\",\"\"\"\",1,Nowhere\")"},
+      {header + "\"1\",\r\n\"70000\",\r\n", header.size() + 6},
+      {start + "\"N=String,big\"\r\n", start.size()},
+      {start + "\"=String,1\"\r\n", start.size()},
+      {start + "\"A=String,1\"\r\n\"a=Blob\"\r\n", start.size() + 14},  // the name twice
+      {start + "\"A=String,1,\"\"A\"\",\"\"\"\",1,Nowhere\"\r\n", start.size()},
   };
   for (const auto& c : cases) {
     TMemTable table;
@@ -258,12 +260,9 @@ TEST(StoreCsv, BadInputFailsCleanlyAndChangesNothing) {
     table.Append();
     table.FieldByName("HASH").SetAsString("kept");
     table.Post();
-    try {
-      LoadTableFromCsv(table, c.text, TCsvVariant::Store);
-      ADD_FAILURE() << c.text;
-    } catch (const EMemTableError& e) {
-      EXPECT_EQ(e.Message(), c.message);
-    }
+    EXPECT_EQ(FaultOf<EMemTableError>([&] { LoadTableFromCsv(table, c.text, TCsvVariant::Store); }),
+              (TFaultPlace{TReadFaultKind::BadValue, static_cast<int64_t>(c.offset), ""}))
+        << c.text;
     EXPECT_EQ(Dump(table), "<null>|kept|\n");
   }
 }
@@ -275,7 +274,8 @@ TEST(StoreCsv, ValuesCannotOutgrowTheirText) {
   text += "\"@@TABLEDEF END@@\"\r\n\"F0\",\r\n";
   for (int i = 0; i < 20000; ++i) text += "x\n";
   TMemTable table;
-  EXPECT_THROW(LoadTableFromCsv(table, text, TCsvVariant::Store), EMemTableError);
+  EXPECT_EQ(FaultOf<EMemTableError>([&] { LoadTableFromCsv(table, text, TCsvVariant::Store); }).kind,
+            TReadFaultKind::TooLarge);
   EXPECT_EQ(table.FieldCount(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "biffbuilder.h"
+#include "testing/readfault.h"
 #include "workbook/compoundfile.h"
 
 namespace sp {
@@ -77,45 +78,48 @@ TEST(CompoundFile, ReadsTheWorkbookStreamsOfIndependentWriters) {
   }
 }
 
-TEST(CompoundFile, RefusesDamagedDocuments) {
+TEST(CompoundFile, RefusesDamagedDocumentsAtTheDamagedField) {
   const std::string good = CompoundDocument({{u"Workbook", Pattern(1500, 'c')}});
   const uint32_t first = L::kFirstStreamSector;
+  using K = TReadFaultKind;
   struct Case {
     const char* what;
     std::function<void(std::string&)> damage;
-    const char* expected;  // a part of the message
+    K kind;
+    size_t offset;  // the byte the damage changed, or where the file ends
   };
   const std::vector<Case> cases = {
-      {"signature", [](std::string& d) { d[0] = 'X'; }, "not a compound document"},
-      {"short header", [](std::string& d) { d.resize(100); }, "not a compound document"},
-      {"byte order", [](std::string& d) { d[28] = 0; }, "byte order"},
-      {"sector size", [](std::string& d) { d[30] = 10; }, "sector size"},
-      {"FAT sector count", [](std::string& d) { PutU32(d, 44, 1000); }, "claims 1000 FAT sectors"},
-      {"FAT sector outside", [](std::string& d) { PutU32(d, 76, 77); }, "FAT sector 77 outside the file"},
-      {"directory loop", [](std::string& d) { PutU32(d, L::FatEntryOffset(1), 1); }, "loops at sector 1"},
-      {"stream chain loops", [first](std::string& d) { PutU32(d, L::FatEntryOffset(first + 1), first); },
-       "loops at sector 2"},
-      {"stream chain leaves", [first](std::string& d) { PutU32(d, L::FatEntryOffset(first), 9999); },
-       "leaves the file at sector 9999"},
+      {"signature", [](std::string& d) { d[0] = 'X'; }, K::NotThisFormat, 0},
+      {"short header", [](std::string& d) { d.resize(100); }, K::NotThisFormat, 100},
+      {"byte order", [](std::string& d) { d[28] = 0; }, K::BadValue, 28},
+      {"sector size", [](std::string& d) { d[30] = 10; }, K::BadValue, 30},
+      {"FAT sector count", [](std::string& d) { PutU32(d, 44, 1000); }, K::BadValue, 44},
+      {"FAT sector outside", [](std::string& d) { PutU32(d, 76, 77); }, K::BadLink, 76},
+      {"directory loop", [](std::string& d) { PutU32(d, L::FatEntryOffset(1), 1); }, K::BadLink, L::FatEntryOffset(1)},
+      {"stream chain loops", [first](std::string& d) { PutU32(d, L::FatEntryOffset(first + 1), first); }, K::BadLink,
+       L::FatEntryOffset(first + 1)},
+      {"stream chain leaves", [first](std::string& d) { PutU32(d, L::FatEntryOffset(first), 9999); }, K::BadLink,
+       L::FatEntryOffset(first)},
       {"stream chain short", [first](std::string& d) { PutU32(d, L::FatEntryOffset(first + 1), 0xFFFFFFFE); },
-       "ends after 2 of 3 sectors"},
-      {"stream size", [](std::string& d) { PutU32(d, L::DirectoryEntryOffset(1) + 120, 0x7FFFFFFF); },
-       "exceeds the file"},
-      {"tree loop", [](std::string& d) { PutU32(d, L::DirectoryEntryOffset(1) + 68, 1); }, "tree loops at entry 1"},
-      {"tree link outside", [](std::string& d) { PutU32(d, L::DirectoryEntryOffset(0) + 76, 500); },
-       "entry 500 outside the directory"},
-      {"no root", [](std::string& d) { d[L::DirectoryEntryOffset(0) + 66] = 1; }, "root entry"},
+       K::BadLink, L::FatEntryOffset(first + 1)},
+      {"stream start outside", [](std::string& d) { PutU32(d, L::DirectoryEntryOffset(1) + 116, 9999); }, K::BadLink,
+       L::DirectoryEntryOffset(1) + 116},
+      {"stream size", [](std::string& d) { PutU32(d, L::DirectoryEntryOffset(1) + 120, 0x7FFFFFFF); }, K::BadValue,
+       L::DirectoryEntryOffset(1) + 120},
+      {"stream cut off", [first](std::string& d) { d.resize(L::SectorOffset(first + 2) + 100); }, K::Truncated,
+       L::SectorOffset(first + 2) + 100},
+      {"tree loop", [](std::string& d) { PutU32(d, L::DirectoryEntryOffset(1) + 68, 1); }, K::BadLink,
+       L::DirectoryEntryOffset(1) + 68},
+      {"tree link outside", [](std::string& d) { PutU32(d, L::DirectoryEntryOffset(0) + 76, 500); }, K::BadLink,
+       L::DirectoryEntryOffset(0) + 76},
+      {"no root", [](std::string& d) { d[L::DirectoryEntryOffset(0) + 66] = 1; }, K::BadValue,
+       L::DirectoryEntryOffset(0) + 66},
   };
   for (const Case& c : cases) {
     std::string bytes = good;
     c.damage(bytes);
-    try {
-      auto doc = Open(bytes);
-      doc->OpenStream(u"Workbook");
-      ADD_FAILURE() << c.what << ": no failure";
-    } catch (const ECompoundError& e) {
-      EXPECT_NE(e.Message().find(c.expected), std::string::npos) << c.what << ": " << e.Message();
-    }
+    const TFaultPlace place = FaultOf<ECompoundError>([&] { Open(bytes)->OpenStream(u"Workbook"); });
+    EXPECT_EQ(place, (TFaultPlace{c.kind, static_cast<int64_t>(c.offset), ""})) << c.what;
   }
 }
 
@@ -130,12 +134,9 @@ TEST(CompoundFile, FollowsTheDifatAndNoticesItsLoops) {
   const uint32_t difat = 250;
   PutU32(bytes, 68, difat);
   PutU32(bytes, L::SectorOffset(difat) + 508, difat);
-  try {
-    Open(bytes);
-    ADD_FAILURE() << "no failure";
-  } catch (const ECompoundError& e) {
-    EXPECT_NE(e.Message().find("DIFAT chain loops at sector 250"), std::string::npos) << e.Message();
-  }
+  // The link that closes the loop is the DIFAT sector's last entry.
+  EXPECT_EQ(FaultOf<ECompoundError>([&] { Open(bytes); }),
+            (TFaultPlace{TReadFaultKind::BadLink, static_cast<int64_t>(L::SectorOffset(difat) + 508), ""}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "sheetdump.h"
 #include "support/text1252.h"
 #include "testing/progressrecorder.h"
+#include "testing/readfault.h"
 #include "testing/scratchfolder.h"
 #include "workbook/csvworkbook.h"
 
@@ -77,13 +78,11 @@ TEST(CsvWorkbook, TooManyColumnsFailKeepingWhatWasRead) {
   TCsvWorkbook reader;
   std::string line = "a";
   for (int i = 0; i < kMaxSheetColumns; ++i) line += ";x";
-  TMemoryStream stream("b\n" + line);
-  try {
-    reader.LoadFromStream(stream);
-    ADD_FAILURE() << "loaded";
-  } catch (const ESpreadSheetError& e) {
-    EXPECT_EQ(e.Message(), "The text file has more rows or columns than a sheet holds");
-  }
+  const std::string text = "b\n" + line;
+  TMemoryStream stream(text);
+  // The last "x" is the field one column beyond.
+  EXPECT_EQ(FaultOf<ESpreadSheetError>([&] { reader.LoadFromStream(stream); }),
+            (TFaultPlace{TReadFaultKind::TooLarge, static_cast<int64_t>(text.size() - 1), ""}));
   EXPECT_EQ(reader.Sheets().Sheet(0).Cells.GetCell(0, 0).AsText(), u"b");
 }
 

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "support/text1252.h"
 #include "testing/progressrecorder.h"
+#include "testing/readfault.h"
 #include "workbook/cellreference.h"
 #include "workbook/celltext.h"
+#include "workbook/compoundfile.h"
 #include "sheetdump.h"
 #include "workbook/csvworkbook.h"
 #include "workbook/msexcel.h"
@@ -186,13 +190,19 @@ TEST(Fixtures, SharedStringTablesOverManyContinueRecords) {
 
 TEST(Fixtures, EncryptedWorkbook) {
   TMSExcel reader;
-  try {
-    reader.LoadFromFile(Fixture("lo97_encrypted.xls"));
-    ADD_FAILURE() << "no failure";
-  } catch (const ESpreadSheetError& e) {
-    EXPECT_EQ(e.Message(), "Could not read the password protected file");
-  }
+  const TFaultPlace fault = FaultOf<EWorkbookEncrypted>([&] { reader.LoadFromFile(Fixture("lo97_encrypted.xls")); });
   EXPECT_EQ(reader.Sheets().Count(), 0);
+  // The offset is the FILEPASS record's in the workbook stream.
+  EXPECT_EQ(fault.kind, TReadFaultKind::Encrypted);
+  std::ifstream in(Fixture("lo97_encrypted.xls"), std::ios::binary);
+  auto file = std::make_shared<TMemoryStream>(std::string(std::istreambuf_iterator<char>(in), {}));
+  std::unique_ptr<TStream> workbook = TCompoundFile(file).OpenStream(u"Workbook");
+  ASSERT_NE(workbook, nullptr);
+  ASSERT_GE(fault.offset, 0);
+  workbook->SetPosition(fault.offset);
+  uint8_t type[2] = {};
+  workbook->ReadBuffer(type, 2);
+  EXPECT_EQ(type[0] | type[1] << 8, 0x002F);
 }
 
 // The same document saved by one program as .xls, .xlsx and .ods reads the

@@ -12,8 +12,10 @@
 
 #include "biffbuilder.h"
 #include "support/text1252.h"
+#include "testing/readfault.h"
 #include "workbook/cellreference.h"
 #include "workbook/celltext.h"
+#include "workbook/compoundfile.h"
 #include "workbook/msexcel.h"
 
 namespace sp {
@@ -67,13 +69,8 @@ std::string Caption(const TMSExcel& reader, int32_t sheet) {
   return AnsiToUtf8(Utf16ToAnsi(reader.Sheets().Sheet(sheet).Caption));
 }
 
-std::string ErrorOf(const std::function<void()>& load) {
-  try {
-    load();
-  } catch (const Exception& e) {
-    return e.Message();
-  }
-  return "no failure";
+TFaultPlace At(TReadFaultKind kind, size_t offset, std::string part = "") {
+  return {kind, static_cast<int64_t>(offset), std::move(part)};
 }
 
 TBytes FormulaBody(uint16_t row, uint16_t column, uint16_t xf, std::initializer_list<uint8_t> result) {
@@ -263,15 +260,21 @@ TEST(MSExcel, SharedStringsJoinAcrossContinueRecords) {
 }
 
 TEST(MSExcel, SharedStringFailures) {
+  size_t sst = 0;  // where the SST record starts in the workbook stream
   const std::string badFlags = Workbook(
-      [](TBiffBuilder& b) { b.Record(0x00FC, TBytes().U32(1).U32(1).U16(1).U8(0x02).Raw("x")); },
+      [&sst](TBiffBuilder& b) {
+        sst = b.Offset();
+        b.Record(0x00FC, TBytes().U32(1).U32(1).U16(1).U8(0x02).Raw("x"));
+      },
       {{"Blatt", [](TBiffBuilder& b) { b.Number(0, 0, 0, 1); }}});
   const std::string noContinue = Workbook(
       [](TBiffBuilder& b) { b.Record(0x00FC, TBytes().U32(2).U32(2).U16(1).U8(0).Raw("x")); },
       {{"Blatt", [](TBiffBuilder& b) { b.Number(0, 0, 0, 1); }}});
   TMSExcel reader;
-  EXPECT_EQ(ErrorOf([&] { LoadStream(reader, badFlags); }), "String in SST (Options byte is 0x02) can not be processed.");
-  EXPECT_EQ(ErrorOf([&] { LoadStream(reader, noContinue); }), "CONTINUE record is not found in the stream");
+  // The options byte after the counts and the character count; the second
+  // string's CONTINUE record would start after the SST's 12 bytes.
+  EXPECT_EQ(FaultOf<ESpreadSheetError>([&] { LoadStream(reader, badFlags); }), At(TReadFaultKind::BadValue, sst + 14));
+  EXPECT_EQ(FaultOf<ESpreadSheetError>([&] { LoadStream(reader, noContinue); }), At(TReadFaultKind::Truncated, sst + 16));
   EXPECT_EQ(reader.Sheets().Count(), 0);
 
   // A handler that lets the load go on: the offending record is abandoned
@@ -309,7 +312,7 @@ TEST(MSExcel, DeclaredCountsReserveNothing) {
   EXPECT_EQ(reader.Sheets().Sheet(0).Cells.DeclaredRowCount(), 10000000);
   EXPECT_EQ(Cells(reader, 0), (std::vector<std::string>{"A1=1", "IV65536=2"}));
   // The missing strings are looked for in CONTINUE records, which end.
-  EXPECT_EQ(ErrorOf([&] { LoadStream(reader, hugeSst); }), "CONTINUE record is not found in the stream");
+  EXPECT_EQ(FaultOf<ESpreadSheetError>([&] { LoadStream(reader, hugeSst); }).kind, TReadFaultKind::Truncated);
   EXPECT_EQ(reader.SharedStrings().Count(), 1);
 }
 
@@ -340,13 +343,15 @@ TEST(MSExcel, ChartSheetsArePassedOverAndNamesFollowTheSheetOffsets) {
 }
 
 TEST(MSExcel, EncryptedWorkbookFailsKeepingWhatWasRead) {
+  size_t filePass = 0;
   const std::string stream = Workbook(nullptr, {{"Eins", [](TBiffBuilder& b) { b.Number(0, 0, 0, 1); }},
-                                                {"Zwei", [](TBiffBuilder& b) {
+                                                {"Zwei", [&filePass](TBiffBuilder& b) {
+                                                   filePass = b.Offset();
                                                    b.Record(0x002F, TBytes().U16(1).U16(1));
                                                    b.Number(0, 0, 0, 2);
                                                  }}});
   TMSExcel reader;
-  EXPECT_EQ(ErrorOf([&] { LoadStream(reader, stream); }), "Could not read the password protected file");
+  EXPECT_EQ(FaultOf<EWorkbookEncrypted>([&] { LoadStream(reader, stream); }), At(TReadFaultKind::Encrypted, filePass));
   EXPECT_THROW(LoadStream(reader, stream), EWorkbookEncrypted);
   ASSERT_EQ(reader.Sheets().Count(), 2);
   EXPECT_EQ(Cells(reader, 0), std::vector<std::string>{"A1=1"});
@@ -389,16 +394,20 @@ TEST(MSExcel, ChoosesTheWorkbookStream) {
   LoadStream(reader, biff5.Stream(), u"Book");
   EXPECT_EQ(Cells(reader, 0), std::vector<std::string>{"A1=Maße"});
   TMemoryStream none(CompoundDocument({{u"Anderes", biff8}}));
-  EXPECT_EQ(ErrorOf([&] { reader.LoadFromStream(none); }), "File is not valid Excel Workbook");
+  EXPECT_EQ(FaultOf<EWorkbookFormatError>([&] { reader.LoadFromStream(none); }),
+            (TFaultPlace{TReadFaultKind::MissingPart, kNoOffset, "Workbook"}));
   none.SetPosition(0);
   EXPECT_THROW(reader.LoadFromStream(none), EWorkbookFormatError);
   // An encrypted .xlsx: its package in a compound document, beside how it is encrypted.
   TMemoryStream encrypted(CompoundDocument({{u"EncryptionInfo", "info"}, {u"EncryptedPackage", "package"}}));
-  EXPECT_EQ(ErrorOf([&] { reader.LoadFromStream(encrypted); }), "Could not read the password protected file");
+  EXPECT_EQ(FaultOf<EWorkbookEncrypted>([&] { reader.LoadFromStream(encrypted); }),
+            (TFaultPlace{TReadFaultKind::Encrypted, kNoOffset, "EncryptedPackage"}));
   encrypted.SetPosition(0);
   EXPECT_THROW(reader.LoadFromStream(encrypted), EWorkbookEncrypted);
   TMemoryStream plain(biff8);
-  EXPECT_NE(ErrorOf([&] { reader.LoadFromStream(plain); }).find("not a compound document"), std::string::npos);
+  // Shorter than a compound document's header: it ends where one would go on.
+  EXPECT_EQ(FaultOf<ECompoundError>([&] { reader.LoadFromStream(plain); }),
+            At(TReadFaultKind::NotThisFormat, biff8.size()));
 }
 
 class TempFile {
@@ -475,7 +484,8 @@ TEST(MSExcel, PlainStreamsGoToOneSheet) {
 
   for (const std::string& bytes : {std::string("\x01\x02\x03\x04", 4), std::string(), std::string("\x09\x01\x00\x00", 4)}) {
     TempFile bad(bytes);
-    EXPECT_EQ(ErrorOf([&] { reader.LoadFromFile(bad.Path()); }), "File is not a Excel file");
+    EXPECT_EQ(FaultOf<EWorkbookFormatError>([&] { reader.LoadFromFile(bad.Path()); }),
+              At(TReadFaultKind::NotThisFormat, 0));
     EXPECT_THROW(reader.LoadFromFile(bad.Path()), EWorkbookFormatError);
   }
 }

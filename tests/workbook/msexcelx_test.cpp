@@ -8,7 +8,9 @@
 
 #include "platform/stream.h"
 #include "sheetdump.h"
+#include "testing/readfault.h"
 #include "workbook/msexcelx.h"
+#include "workbook/ziparchive.h"
 
 namespace sp {
 namespace {
@@ -124,44 +126,71 @@ TEST(MSExcelX, The1904DateSystemAndTheCellsStyleAndAlignment) {
             "# S 1x4\nA1=00:00:00\nB1=02.01.1904\nC1=06:00:00\nD1=7\n");
 }
 
-TEST(MSExcelX, HostileWorkbooksEndWithTheirErrorOrABoundedResult) {
+TEST(MSExcelX, HostileWorkbooksEndWithTheirFaultOrABoundedResult) {
+  using K = TReadFaultKind;
   struct Case {
     std::string name;
     std::string archive;
-    std::string error;  // empty: loads
+    TFaultPlace fault;  // kind None: loads
     std::string dump;
   };
   const auto one = [](const std::string& sheet) { return ZipOf(Workbook({{"S", sheet}}, kShared, kStyles)); };
+  const std::string sheetPart = "xl/worksheets/s1.xml";
+  // A fault at the first `mark` in the sheet's XML.
+  const auto inSheet = [&](K kind, const std::string& sheet, const std::string& mark) {
+    return TFaultPlace{kind, static_cast<int64_t>(sheet.find(mark)), sheetPart};
+  };
   TParts missingSheet = Workbook({{"S", Sheet("")}}, kShared, kStyles);
   missingSheet.erase(missingSheet.begin());
   // A part of 32 MiB of blanks packs into some 32 KiB.
   const std::string bomb = one(Sheet(std::string(32 << 20, ' ')));
+  const std::string doctype = Sheet("", kMain, "<!DOCTYPE x [<!ENTITY a \"aaaa\">]>");
+  const std::string strings = "<sst xmlns=\"" + kMain + "\"><si><t>&a;</t></si></sst>";
+  const std::string malformed = "<worksheet><sheetData><row></sheetData>";
+  const std::string beyondXfd = Sheet("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>");
+  const std::string beyondRows = Sheet("<row r=\"1048577\"><c><v>1</v></c></row>");
+  const std::string noForm = Sheet("<row r=\"1\"><c r=\"1A\"><v>1</v></c></row>");
+  const std::string afterXfd = Sheet("<row r=\"1\"><c r=\"XFD1\"><v>1</v></c><c><v>2</v></c></row>");
+  // The sheet is the archive's first member: a wrong checksum in its central
+  // directory entry shows once all of it has been unpacked.
+  const std::string plainSheet = Sheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
+  std::string badChecksum = one(plainSheet);
+  badChecksum[badChecksum.find("PK\x01\x02") + 16] ^= 1;
+  // Expat stops at a document type's internal subset and at a wrong end
+  // tag's name.
   const std::vector<Case> cases = {
-      {"doctype", one(Sheet("", kMain, "<!DOCTYPE x [<!ENTITY a \"aaaa\">]>")), "declares a document type", ""},
-      {"undeclared entity", ZipOf(Workbook({{"S", Sheet("")}}, "<si><t>&a;</t></si>", kStyles)), "undefined entity", ""},
-      {"malformed", one("<worksheet><sheetData><row></sheetData>"), "is not well-formed XML", ""},
-      {"column beyond XFD", one(Sheet("<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>")), "\"XFE1\"", ""},
-      {"row beyond the sheet", one(Sheet("<row r=\"1048577\"><c><v>1</v></c></row>")), "\"1048577\"", ""},
-      {"no reference form", one(Sheet("<row r=\"1\"><c r=\"1A\"><v>1</v></c></row>")), "\"1A\"", ""},
-      {"cells after XFD", one(Sheet("<row r=\"1\"><c r=\"XFD1\"><v>1</v></c><c><v>2</v></c></row>")), "after column XFD", ""},
-      {"shared string out of range", one(Sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>4294967296</v></c></row>")), "",
+      {"doctype", one(doctype), inSheet(K::BadXml, doctype, "[<!ENTITY"), ""},
+      {"undeclared entity", ZipOf(Workbook({{"S", Sheet("")}}, "<si><t>&a;</t></si>", kStyles)),
+       {K::BadXml, static_cast<int64_t>(strings.find("&a;")), "xl/strings.xml"}, ""},
+      {"malformed", one(malformed), {K::BadXml, static_cast<int64_t>(malformed.find("</sheetData>") + 2), sheetPart}, ""},
+      {"column beyond XFD", one(beyondXfd), inSheet(K::BadValue, beyondXfd, "<c r=\"XFE1\""), ""},
+      {"row beyond the sheet", one(beyondRows), inSheet(K::BadValue, beyondRows, "<row r=\"1048577\""), ""},
+      {"no reference form", one(noForm), inSheet(K::BadValue, noForm, "<c r=\"1A\""), ""},
+      {"cells after XFD", one(afterXfd), inSheet(K::BadValue, afterXfd, "<c><v>2"), ""},
+      {"shared string out of range", one(Sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>4294967296</v></c></row>")), {},
        "# S 1x1\nA1=\n"},
-      {"sheet part missing", ZipOf(missingSheet), "Workbook part \"xl/worksheets/s1.xml\" is missing", ""},
-      {"zip bomb", bomb, "is packed too densely", ""},
-      {"no zip", std::string("PK\x03\x04 nothing else", 18), "File is not a valid zip archive", ""},
+      {"sheet part missing", ZipOf(missingSheet), {K::MissingPart, kNoOffset, sheetPart}, ""},
+      {"no zip", std::string("PK\x03\x04 nothing else", 18), {K::BadZip, kNoOffset, ""}, ""},
+      {"entry's checksum", badChecksum, {K::BadZip, static_cast<int64_t>(plainSheet.size()), sheetPart}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TMSExcelX reader;
     try {
       const std::string dump = Load(reader, c.archive);
-      EXPECT_EQ(c.error, "") << "loaded";
+      EXPECT_EQ(c.fault, TFaultPlace()) << "loaded";
       EXPECT_EQ(dump, c.dump);
     } catch (const ESpreadSheetError& e) {
-      EXPECT_NE(c.error, "") << e.Message();
-      EXPECT_NE(e.Message().find(c.error), std::string::npos) << e.Message();
+      EXPECT_EQ((TFaultPlace{e.Kind(), e.Offset(), e.Part()}), c.fault);
     }
   }
+  // Refused in the first piece inflated beyond the grace.
+  TMSExcelX reader;
+  const TFaultPlace bombFault = FaultOf<ESpreadSheetError>([&] { Load(reader, bomb); });
+  EXPECT_EQ(bombFault.kind, K::TooLarge);
+  EXPECT_EQ(bombFault.part, sheetPart);
+  EXPECT_GT(bombFault.offset, static_cast<int64_t>(TZipArchive::kRatioGrace));
+  EXPECT_LE(bombFault.offset, static_cast<int64_t>(TZipArchive::kRatioGrace + (64 << 10)));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/stream.h"
 #include "sheetdump.h"
+#include "testing/readfault.h"
 #include "support/formatting.h"
 #include "workbook/numberformattext.h"
 #include "workbook/opendocumentsheets.h"
@@ -140,14 +141,14 @@ TEST(OpenDocumentSheets, RepeatsBeyondTheSheetAreDroppedAndEndlessOnesFail) {
             "# S 1048576x16384\nXFD1048576=1\n");
 
   TOpenDocumentSheets endless;
-  try {
-    Load(endless, "<table:table table:name=\"S\"><table:table-row table:number-rows-repeated=\"1000000\">"
-                  "<table:table-cell office:value-type=\"float\" office:value=\"1\" table:number-columns-repeated=\"1000\"/>"
-                  "</table:table-row></table:table>");
-    ADD_FAILURE() << "loaded";
-  } catch (const ESpreadSheetError& e) {
-    EXPECT_EQ(e.Message(), "The spreadsheet repeats its cells more often than a workbook can hold");
-  }
+  const std::string table =
+      "<table:table table:name=\"S\"><table:table-row table:number-rows-repeated=\"1000000\">"
+      "<table:table-cell office:value-type=\"float\" office:value=\"1\" table:number-columns-repeated=\"1000\"/>"
+      "</table:table-row></table:table>";
+  // Found where the row ends and its repeats are counted.
+  EXPECT_EQ(FaultOf<ESpreadSheetError>([&] { Load(endless, table); }),
+            (TFaultPlace{TReadFaultKind::TooLarge, static_cast<int64_t>(Content(table).find("</table:table-row>")),
+                         "content.xml"}));
 }
 
 }  // namespace

@@ -54,7 +54,9 @@ TEST(ReaderChoice, TheContentChoosesTheReader) {
       CreateReaderFor(name);
       ADD_FAILURE() << "chosen";
     } catch (const EWorkbookFormatError& e) {
+      // The sentence the user reads, naming the file.
       EXPECT_EQ(e.Message(), Ansi("Das Dateiformat von ") + name + Ansi(" wird nicht unterstützt."));
+      EXPECT_EQ(e.Kind(), TReadFaultKind::NotThisFormat);
     }
   }
 }
