@@ -74,11 +74,18 @@ void TImportSession::ReopenLinkedWorkbook() {
   importView_.ProcessPendingEvents();
   WorkbookFileName = fileName;
   try {
-    importView_.OpenWorkbook();
+    OpenWorkbookWithRules();
   } catch (const std::exception& error) {
     WorkbookFileName.clear();  // the order stays open without a workbook
     ShowFailure(error, TFailureAction::OpenWorkbook, fileName);
   }
+}
+
+void TImportSession::OpenWorkbookWithRules() {
+  OpenWorkbook();
+  importView_.ShowOpenedWorkbook();
+  LoadRulesForLayout();
+  importView_.ShowLoadedRules();
 }
 
 void TImportSession::OpenWorkbook() {

@@ -78,7 +78,12 @@ class TImportSession : public TOrderSession {
   std::string WorkbookFileName;
   TImportWorkbook& Workbook() { return workbook_; }
 
-  // The data side of OpenWorkbook: reads WorkbookFileName, then empties the
+  // Opening a workbook, the one way the form and the reopening of a linked
+  // workbook take: OpenWorkbook, the view's ShowOpenedWorkbook,
+  // LoadRulesForLayout, the view's ShowLoadedRules. Raises what OpenWorkbook
+  // raises, with everything as it was.
+  void OpenWorkbookWithRules();
+  // The data side of opening: reads WorkbookFileName, then empties the
   // rule grid and lists the sheets in the "sheet" pick list. Raises what the
   // reader raises; the workbook, the rules and the pick list that were there
   // then stay.

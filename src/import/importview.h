@@ -20,9 +20,13 @@ class TImportView {
   virtual int ChooseLinkedWorkbook(const std::vector<std::string>& displayList) = 0;
   // Lets the events that are waiting run once.
   virtual void ProcessPendingEvents() = 0;
-  // The form's OpenWorkbook for the session's WorkbookFileName: the sheet
-  // tabs, the pick list and the stored rules. Raises what opening raises.
-  virtual void OpenWorkbook() = 0;
+  // The session's workbook was replaced by the one it opened: show its
+  // sheets. Called before anything else can run, since whatever showed the
+  // workbook before points into texts that are gone.
+  virtual void ShowOpenedWorkbook() = 0;
+  // The rule grid holds the rules the opened workbook got: they count as
+  // unchanged from here on.
+  virtual void ShowLoadedRules() = 0;
   // Shows `notice` (Windows-1252, one line; empty: none) with the rule
   // grid's help text: where the rules came from, what was adapted.
   virtual void ShowRulesNotice(const std::string& notice) = 0;

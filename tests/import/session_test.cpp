@@ -56,11 +56,8 @@ class TRecordingImportView : public TImportView {
     return Choice;
   }
   void ProcessPendingEvents() override { ++Pumps; }
-  void OpenWorkbook() override {
-    session->OpenWorkbook();
-    session->LoadRulesForLayout();
-    Opened.push_back(session->WorkbookFileName);
-  }
+  void ShowOpenedWorkbook() override { Opened.push_back(session->WorkbookFileName); }
+  void ShowLoadedRules() override { ++RulesShown; }
   void ShowRulesNotice(const std::string& notice) override { Notices.push_back(notice); }
   bool Confirm(const std::string& question) override {
     Questions.push_back(question);
@@ -76,6 +73,7 @@ class TRecordingImportView : public TImportView {
   int Choice = -1;
   int Pumps = 0;
   std::vector<std::string> Opened;
+  int RulesShown = 0;
 };
 
 class ImportSessionTest : public ::testing::Test {
@@ -188,12 +186,14 @@ TEST_F(ImportSessionTest, WorkbookLinkedInTheNoteIsOpenedAgain) {
     SCOPED_TRACE(c.note);
     importView.Offered.clear();
     importView.Opened.clear();
+    importView.RulesShown = 0;
     importView.Choice = c.choice;
     session.SetArticles(std::make_unique<TArticlesInMemory>());
     order.Note = c.note;
     Receive();
     EXPECT_EQ(importView.Offered.size(), c.offered);
     EXPECT_EQ(importView.Opened, c.opened);
+    EXPECT_EQ(importView.RulesShown, static_cast<int>(c.opened.size()));  // the rules came after the sheets
   }
 }
 
@@ -355,14 +355,14 @@ TEST_F(ImportSessionTest, ProposedRulesAreStoredAndFollowTheNextOffersColumns) {
   Receive();
   const std::string fixtures = PROPOSAL_FIXTURES;
   session.WorkbookFileName = fixtures + "/becker_1.xls";
-  importView.OpenWorkbook();
+  session.OpenWorkbookWithRules();
   EXPECT_EQ(session.WorkbookRules().Source, TRulesSource::Proposed);
   EXPECT_EQ(RulesFromGrid(importView.Rules), session.WorkbookRules().Rules);
   EXPECT_EQ(importView.Notices.back(), RulesNotice(session.WorkbookRules()));
   ASSERT_TRUE(session.SaveOrder());
 
   session.WorkbookFileName = fixtures + "/becker_2.xls";
-  importView.OpenWorkbook();
+  session.OpenWorkbookWithRules();
   EXPECT_EQ(session.WorkbookRules().Source, TRulesSource::Adapted);
   EXPECT_EQ(RulesFromGrid(importView.Rules).at(0)[rcPrice], "F");
   EXPECT_EQ(importView.Notices.back(), Ansi("Gespeicherte Regeln angepasst: Spalte «Preis» jetzt F statt E."));
@@ -509,7 +509,7 @@ TEST_F(ImportSessionTest, PairingsBelongToTheSuppliersOwnEntry) {
   const std::string mueller = fixtures + "/tabelle1_mueller.xlsx", schmidt = fixtures + "/tabelle1_schmidt.xls";
   const auto open = [this](const std::string& workbook) {
     session.WorkbookFileName = workbook;
-    importView.OpenWorkbook();
+    session.OpenWorkbookWithRules();
   };
 
   open(mueller);

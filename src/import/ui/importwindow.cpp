@@ -655,19 +655,23 @@ void TFFunction1::UnpairResultLine(const TDataLineStack& line) {
 
 void TFFunction1::OpenWorkbook() {
   TImportSession& session = ImportSession();
-  const std::vector<std::map<int, int>> widths = DraggedWidths();
-  ClearSheetTabs();
   try {
-    session.OpenWorkbook();
+    session.OpenWorkbookWithRules();
   } catch (...) {
-    if (session.Workbook().IsOpen()) ShowSheetPreviews(widths);  // the one open before stays
-    else ShowEmptyPreview();
+    // A read that failed leaves the workbook shown; one that failed after the
+    // old workbook was let go leaves nothing to show.
+    if (!session.Workbook().IsOpen()) ShowEmptyPreview();
     throw;
   }
+}
+
+void TFFunction1::ShowOpenedWorkbook() {
   resultPage_->Clear();  // its rows point into the sheets of the workbook it checked
   ShowSheetPreviews({});
-  SetCaption(session.WorkbookFileName);
-  session.LoadRulesForLayout();
+  SetCaption(ImportSession().WorkbookFileName);
+}
+
+void TFFunction1::ShowLoadedRules() {
   ruleHistory_.MarkUnchanged(ruleGrid_->Data());
   ShowStartingTab();
 }

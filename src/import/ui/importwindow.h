@@ -102,11 +102,16 @@ class TFFunction1 : public TCalcBasisPipeClass, public TImportView {
   // The sheet grid on the tab at `index` of the sheet tabs, or nullptr.
   TSheetGrid* SheetGrid(int index) const;
 
+  // Opens the session's WorkbookFileName with its rules; raises what opening
+  // raises, with the sheets shown as they were.
+  void OpenWorkbook();
+
   // TImportView.
   TDataGridData& RuleGrid() override { return ruleGrid_->Data(); }
   int ChooseLinkedWorkbook(const std::vector<std::string>& displayList) override;
   void ProcessPendingEvents() override;
-  void OpenWorkbook() override;
+  void ShowOpenedWorkbook() override;
+  void ShowLoadedRules() override;
   void ShowRulesNotice(const std::string& notice) override;
   bool Confirm(const std::string& question) override;
 
