@@ -1,5 +1,6 @@
 // The import form as the frame sets it up, offscreen and without a relay.
 #include <QApplication>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,11 +10,14 @@
 #include "hostlink/hostconnection.h"
 #include "platform/dispatcher.h"
 #include "support/ui/qtdispatcher.h"
+#include "testing/child.h"
 #include "testing/guiapp.h"
 #include "testing/scratchfolder.h"
 
 namespace sp {
 namespace {
+
+using sp::testing::Child;
 
 // No relay can be reached: a private, empty pipe folder and no relay program.
 class FormsTest : public ::testing::Test {
@@ -47,10 +51,12 @@ TEST_F(FormsTest, ImportFormHasTheFramesSettings) {
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
   EXPECT_EQ(form.font().pointSize(), 9);
   EXPECT_EQ(form.SettingsName(), "DAZIRAZAORT");
-  EXPECT_TRUE(form.TimerPipe->isActive());
-  EXPECT_EQ(form.TimerPipe->interval(), 1000);
-  EXPECT_FALSE(form.Timer1->isActive());
-  EXPECT_EQ(form.Timer1->interval(), 5000);
+  const QTimer* alive = Child<QTimer>(form, "TimerPipe");
+  const QTimer* attention = Child<QTimer>(form, "Timer1");
+  EXPECT_TRUE(alive->isActive());
+  EXPECT_EQ(alive->interval(), 1000);
+  EXPECT_FALSE(attention->isActive());
+  EXPECT_EQ(attention->interval(), 5000);
   EXPECT_EQ(form.Session().OrderLines().ColCount(), kOrderLineColumnCount);
   EXPECT_EQ(form.Session().HostWindow(), 5);
 }
@@ -61,7 +67,7 @@ TEST_F(FormsTest, ClosingWithoutConnectionEndsAtOnce) {
   EXPECT_TRUE(form.close());
   EXPECT_FALSE(form.isVisible());
   EXPECT_TRUE(form.Session().Head().ClosedWithoutOk);
-  EXPECT_FALSE(form.TimerPipe->isActive());
+  EXPECT_FALSE(Child<QTimer>(form, "TimerPipe")->isActive());
   EXPECT_TRUE(form.close());  // a second close changes nothing
 }
 

@@ -23,13 +23,15 @@ constexpr int kFlashIntervalMs = 5000;
 // ---- TCustomCalc -----------------------------------------------------------
 
 TCustomCalc::TCustomCalc(QWidget* parent)
-    : QWidget(parent), TimerPipe(new QTimer(this)), Timer1(new QTimer(this)) {
+    : QWidget(parent), aliveTimer_(new QTimer(this)), attentionTimer_(new QTimer(this)) {
   setWindowFlag(Qt::WindowStaysOnTopHint, true);
   SetCentredOnScreen(this);
-  TimerPipe->setInterval(kPipeIntervalMs);
-  Timer1->setInterval(kFlashIntervalMs);
-  connect(TimerPipe, &QTimer::timeout, this, &TCustomCalc::TimerPipeTimer);
-  connect(Timer1, &QTimer::timeout, this, &TCustomCalc::Timer1Timer);
+  aliveTimer_->setObjectName(QStringLiteral("TimerPipe"));
+  attentionTimer_->setObjectName(QStringLiteral("Timer1"));
+  aliveTimer_->setInterval(kPipeIntervalMs);
+  attentionTimer_->setInterval(kFlashIntervalMs);
+  connect(aliveTimer_, &QTimer::timeout, this, &TCustomCalc::TimerPipeTimer);
+  connect(attentionTimer_, &QTimer::timeout, this, &TCustomCalc::Timer1Timer);
 }
 
 TCustomCalc::~TCustomCalc() = default;
@@ -37,12 +39,12 @@ TCustomCalc::~TCustomCalc() = default;
 void TCustomCalc::Create(TCalcFrame& core, const TModuleArguments& arguments) {
   core_ = &core;
   core.Start(arguments);
-  TimerPipe->start();
+  aliveTimer_->start();
   SetFormMonitor(arguments.StartMonitor);
   PlaceFormOnMonitor(this, false);
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-    if (state == Qt::ApplicationActive) Timer1->stop();
-    else Timer1->start();
+    if (state == Qt::ApplicationActive) attentionTimer_->stop();
+    else attentionTimer_->start();
   });
 }
 
@@ -70,8 +72,8 @@ void TCustomCalc::closeEvent(QCloseEvent* event) {
   FormCloseQuery();
   closing_ = false;
   closed_ = true;
-  TimerPipe->stop();
-  Timer1->stop();
+  aliveTimer_->stop();
+  attentionTimer_->stop();
 }
 
 void TCustomCalc::CloseSteps() { core_->AnnounceClosing(); }

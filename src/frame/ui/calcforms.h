@@ -28,9 +28,6 @@ class TCustomCalc : public QWidget, public TCalcView {
   // Positions are kept under this name when it is not empty.
   virtual std::string SettingsName() const { return {}; }
 
-  QTimer* TimerPipe;
-  QTimer* Timer1;
-
   // TCalcView.
   void ShowMessage(const std::string& text) override;
   void ShowFailure(const std::string& sentence, const std::string& detail) override;
@@ -61,6 +58,8 @@ class TCustomCalc : public QWidget, public TCalcView {
   void TimerPipeTimer();
   void Timer1Timer();
 
+  QTimer* aliveTimer_;      // "TimerPipe": 6068 every second
+  QTimer* attentionTimer_;  // "Timer1": asks for attention while another program is active
   TPipeHostChannel channel_;
   TCalcFrame* core_ = nullptr;
   bool closing_ = false;
