@@ -2,7 +2,7 @@
 # Windows and POSIX differ, the build picks the implementation file: foo.cpp
 # for POSIX, foo_win.cpp for Windows.
 set(sp_platform_common errors.cpp stream.cpp clock.cpp dispatcher.cpp leftovers.cpp)
-set(sp_platform_facilities process filesys identity memory signals filelock md5)
+set(sp_platform_facilities process filesys identity memory signals filelock md5 desktop)
 set(sp_platform_sources ${sp_platform_common})
 foreach(facility IN LISTS sp_platform_facilities)
   if(WIN32)
@@ -17,7 +17,7 @@ sheetpull_core_library(sp_platform
 if(WIN32)
   # The profile functions are the system's own; POSIX has none to stand in for.
   target_sources(sp_platform PRIVATE native_win.cpp profile_win.cpp)
-  target_link_libraries(sp_platform PUBLIC bcrypt ntdll)
+  target_link_libraries(sp_platform PUBLIC bcrypt ntdll shell32)
 else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)

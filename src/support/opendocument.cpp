@@ -3,8 +3,8 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/desktop.h"
 #include "platform/errors.h"
-#include "platform/filesys.h"
 #include "platform/process.h"
 #include "support/files.h"
 #include "support/links.h"
@@ -30,37 +30,18 @@ TWorkerPool& ShellPool() {
   return pool;
 }
 
-// A started program is our child until it ends; waiting for it on a thread
-// of its own keeps the pool free and leaves no zombie behind.
-void ReapWhenEnded(int pid) {
-  std::thread([pid] { WaitProcess(pid); }).detach();
-}
-
 void RunShellJob(const TShellThreadJob& job) {
   std::string document = UnquoteDocument(job.document);
   if (document.empty()) return;
   if (document.front() == '-') document = "./" + document;
-  const std::string program = job.program.empty() ? std::string(kDesktopOpener) : job.program;
-  const int pid = RunProgram(program, {document}, false);
-  if (pid != 0) ReapWhenEnded(pid);
-}
-
-// A native path of `name` in a folder of $PATH whose file may be executed.
-std::string FindInPath(std::string_view name) {
-  const std::string path = EnvironmentText("PATH");
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t end = path.find(':', start);
-    if (end == std::string::npos) end = path.size();
-    const std::string folder = path.substr(start, end - start);
-    if (!folder.empty()) {
-      const std::string candidate = folder + "/" + std::string(name);
-      const TPathStatus status = QueryPath(candidate);
-      if (status.error == 0 && !status.isFolder && (status.mode & 0111) != 0) return candidate;
-    }
-    start = end + 1;
+  if (job.program.empty()) {
+    OpenWithDesktop(job.verb, AnsiToUtf8(document));
+    return;
   }
-  return {};
+  const int pid = RunProgram(job.program, {document}, false);
+  // A started program is our child until it ends; waiting for it on a thread
+  // of its own keeps the pool free and leaves no zombie behind.
+  if (pid != 0) std::thread([pid] { WaitProcess(pid); }).detach();
 }
 
 TStringListEx LoadProgramMemory(const std::string& file) {
@@ -92,7 +73,7 @@ std::string UnquoteDocument(std::string_view document) {
 }
 
 std::string AssociatedProgram(std::string_view document) {
-  return std::string(Trim(Utf8ToAnsi(FindInPath(kDesktopOpener))));
+  return std::string(Trim(Utf8ToAnsi(DesktopProgramFor(AnsiToUtf8(UnquoteDocument(document))))));
 }
 
 std::string ChooseProgram(std::string_view document) {

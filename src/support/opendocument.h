@@ -3,7 +3,8 @@
 //
 // The program for a file comes from the program memory "OpenFileEx.txt" in
 // the client root (one line per extension: ".xls=/opt/sheets/bin/sheets"),
-// else the desktop's opener ("xdg-open", which knows the associations). The
+// else the desktop's own opening (platform/desktop.h: "xdg-open", or the
+// shell on Windows, which know the associations). The
 // user may pick another program (the windows layer installs the chooser);
 // the pick is remembered for the extension.
 //
@@ -36,9 +37,6 @@ class IProgramChooser {
 // Installs the chooser (not owned); nullptr removes it. Without one the user
 // is never asked.
 void InstallProgramChooser(IProgramChooser* chooser);
-
-// The name of the desktop's opener program.
-inline constexpr std::string_view kDesktopOpener = "xdg-open";
 
 // ClientRootFolder + "OpenFileEx.txt", after adopting an old file from
 // "PLUGINS/" in the program folder (the old one replaces the new one).
