@@ -1,8 +1,9 @@
 #include "platform/desktop.h"
 
-#include <shellapi.h>
-
+// <shellapi.h> needs <windows.h> first, which native_win.h brings.
 #include "platform/native_win.h"
+
+#include <shellapi.h>
 
 namespace sp {
 

@@ -22,4 +22,6 @@ std::string UserNameNative() {
   return {};
 }
 
+bool RunningUnderWine() { return false; }
+
 }  // namespace sp

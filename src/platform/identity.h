@@ -8,5 +8,9 @@ namespace sp {
 
 std::string ComputerNameNative();
 std::string UserNameNative();
+// True when the Windows build runs under Wine, whose system functions
+// differ from Windows' in places the tests must know (the profile functions
+// rewrite whole files); always false on POSIX.
+bool RunningUnderWine();
 
 }  // namespace sp

@@ -20,4 +20,9 @@ std::string UserNameNative() {
   return Utf8FromWide(std::wstring_view(buffer, size - 1));
 }
 
+bool RunningUnderWine() {
+  const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+  return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
 }  // namespace sp

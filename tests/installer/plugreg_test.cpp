@@ -1,10 +1,7 @@
 // Runs the real plugreg program, copied into a temporary install folder.
 #include <gtest/gtest.h>
 #ifndef _WIN32
-#include <fcntl.h>
-#include <grp.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -12,17 +9,21 @@
 
 #include "installer/cursorfiles.h"
 #include "platform/filesys.h"
+#include "platform/identity.h"
+#include "platform/process.h"
 #include "testing/scratchfolder.h"
 
 namespace sp {
 namespace {
 
-// These cases run the program as another user and compare permission bits
-// and inode numbers; the Windows build leaves them out (plugreg.exe's files
-// write through the system's profile functions instead).
-#ifndef _WIN32
 constexpr const char* kModules = "USERCALCMODULE.INI";
 constexpr const char* kRegistration = "_DAZIRAZACDLLUSERCALC.INI";
+
+#ifdef _WIN32
+constexpr const char* kProgramName = "plugreg.exe";
+#else
+constexpr const char* kProgramName = "plugreg";
+#endif
 
 struct TRun {
   int exitCode = -1;
@@ -34,36 +35,31 @@ class Plugreg : public ::testing::Test {
   void SetUp() override {
     std::string program;
     ASSERT_EQ(ReadWholeFile(PLUGREG_PROGRAM, program), 0);
-    ASSERT_EQ(ReplaceFileContent(install_ / "plugreg", program), 0);
-    ASSERT_EQ(ChangeMode(install_ / "plugreg", 0755), 0);
+    ASSERT_EQ(ReplaceFileContent(install_ / kProgramName, program), 0);
+#ifndef _WIN32
+    ASSERT_EQ(ChangeMode(install_ / kProgramName, 0755), 0);
     ASSERT_EQ(ChangeMode(install_.Path(), 0755), 0);
     ASSERT_EQ(ChangeMode(temp_.Path(), 0777), 0);
+#endif
+    // The program's temporary files (the busy cursors) go where the test looks.
+    for (const char* variable : {"TMPDIR", "TMP", "TEMP"}) SetEnvironmentText(variable, temp_.Path());
   }
 
-  // Runs plugreg with `arguments`; with a user id other than -1, as that user.
-  TRun Run(std::vector<std::string> arguments, uid_t user = static_cast<uid_t>(-1)) {
-    const std::string errorsFile = temp_ / "stderr.txt";
-    const std::string program = install_ / "plugreg";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int fd = ::open(errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      ::dup2(fd, 2);
-      if (user != static_cast<uid_t>(-1) &&
-          (::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0))
-        ::_exit(99);
-      SetEnvironmentText("TMPDIR", temp_.Path());
-      std::vector<char*> argv{const_cast<char*>(program.c_str())};
-      for (auto& a : arguments) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(program.c_str(), argv.data());
-      ::_exit(98);
+  // Runs plugreg with `arguments`; with `asNobody` as the user "nobody"
+  // (through util-linux's setpriv; POSIX only).
+  TRun Run(const std::vector<std::string>& arguments, bool asNobody = false) {
+    const std::string errorsFile = scratch_ / "stderr.txt";
+    std::string program = install_ / kProgramName;
+    std::vector<std::string> all = arguments;
+    if (asNobody) {
+      all.insert(all.begin(), {"--reuid=65534", "--regid=65534", "--clear-groups", program});
+      program = "setpriv";
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const int pid = StartProcessWithOutput(program, all, scratch_ / "stdout.txt", errorsFile);
     TRun run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (pid == 0) return run;
+    run.exitCode = WaitProcess(pid);
     run.errors = Content(errorsFile);
-    RemoveFile(errorsFile);
     return run;
   }
 
@@ -74,6 +70,7 @@ class Plugreg : public ::testing::Test {
 
   TScratchFolder install_;
   TScratchFolder temp_;
+  TScratchFolder scratch_;
 };
 
 TEST_F(Plugreg, WithoutINSTALLNothingIsTouched) {
@@ -81,7 +78,7 @@ TEST_F(Plugreg, WithoutINSTALLNothingIsTouched) {
   for (const auto& arguments : calls) {
     const TRun run = Run(arguments);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(Names(install_.Path()), std::vector<std::string>{"plugreg"});
+    EXPECT_EQ(Names(install_.Path()), std::vector<std::string>{kProgramName});
   }
 }
 
@@ -94,8 +91,10 @@ TEST_F(Plugreg, MissingFilesAreCreated) {
 }
 
 TEST_F(Plugreg, GlobalDefaultsOnlyWhereMissingOrZero) {
+  // `underWine`: the bytes Wine's profile functions write where they differ
+  // from Windows' (see profileini_test.cpp); empty where they agree.
   struct Case {
-    std::string before, after;
+    std::string before, after, underWine;
   };
   const Case cases[] = {
       {"; host\n[GLOBAL]\nWidth=120\nCaption=Module\n\n[Modul1]\nA=1\n",
@@ -103,13 +102,16 @@ TEST_F(Plugreg, GlobalDefaultsOnlyWhereMissingOrZero) {
       {"[GLOBAL]\r\nWidth=0\r\nCaption=Module\r\n", "[GLOBAL]\r\nWidth=90\r\nCaption=Module\r\n"},
       {"[global]\r\nwidth=abc\r\ncaption=\r\n", "[global]\r\nwidth=90\r\ncaption=Kalkulation\r\n"},
       {"[GLOBAL]\r\nWidth=0x78\r\nCaption=x\r\n", "[GLOBAL]\r\nWidth=0x78\r\nCaption=x\r\n"},
-      {"[Other]\r\nWidth=5\r\n", "[Other]\r\nWidth=5\r\n\r\n[GLOBAL]\r\nCaption=Kalkulation\r\nWidth=90\r\n"},
+      {"[Other]\r\nWidth=5\r\n", "[Other]\r\nWidth=5\r\n\r\n[GLOBAL]\r\nCaption=Kalkulation\r\nWidth=90\r\n",
+       // Wine's profile functions put no blank line before a new section.
+       "[Other]\r\nWidth=5\r\n[GLOBAL]\r\nCaption=Kalkulation\r\nWidth=90\r\n"},
   };
   for (const auto& c : cases) {
     ASSERT_EQ(ReplaceFileContent(install_ / kModules, c.before), 0);
     const TRun run = Run({"INSTALL"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(Content(install_ / kModules), c.after) << c.before;
+    EXPECT_EQ(Content(install_ / kModules), RunningUnderWine() && !c.underWine.empty() ? c.underWine : c.after)
+        << c.before;
     EXPECT_EQ(Content(install_ / kRegistration), Registration());
   }
 }
@@ -118,17 +120,21 @@ TEST_F(Plugreg, ASecondRunChangesNothingAndKeepsOtherKeys) {
   ASSERT_EQ(ReplaceFileContent(install_ / kRegistration, "[GLOBAL]\r\ncaption=old\r\nExtra=keep\r\n[More]\r\nz=1\r\n"), 0);
   ASSERT_EQ(Run({"INSTALL"}).exitCode, 0);
   const std::string modules = Content(install_ / kModules);
+#ifndef _WIN32
   struct stat first {};
   ASSERT_EQ(::stat((install_ / kModules).c_str(), &first), 0);
+#endif
   const std::string expected = "[GLOBAL]\r\ncaption=Excel-Import\r\nExtra=keep\r\nDLL=" + install_.Path() +
                                "sheetpull\r\nBitmap=Excel.bmp\r\nCompress=1\r\n[More]\r\nz=1\r\n";
   EXPECT_EQ(Content(install_ / kRegistration), expected);
 
   ASSERT_EQ(Run({"INSTALL"}).exitCode, 0);
+  EXPECT_EQ(Content(install_ / kModules), modules);
+#ifndef _WIN32
   struct stat second {};
   ASSERT_EQ(::stat((install_ / kModules).c_str(), &second), 0);
-  EXPECT_EQ(Content(install_ / kModules), modules);
   EXPECT_EQ(second.st_ino, first.st_ino);  // not even rewritten
+#endif
   EXPECT_EQ(Content(install_ / kRegistration), expected);
 }
 
@@ -143,18 +149,19 @@ TEST_F(Plugreg, ARefusedWriteEndsWithTheErrorText) {
   EXPECT_EQ(Content(install_ / kModules), "[GLOBAL]\r\nCaption=Kalkulation\r\nWidth=90\r\n");
 }
 
+// Permission bits and another user are POSIX's; the Windows build leaves
+// this case out.
+#ifndef _WIN32
 TEST_F(Plugreg, AnUnwritableInstallFolder) {
   ASSERT_EQ(ChangeMode(install_.Path(), 0555), 0);
   // Permission bits do not stop root: then the program runs as "nobody".
-  const uid_t user = ::geteuid() == 0 ? 65534 : static_cast<uid_t>(-1);
-  const TRun run = Run({"INSTALL"}, user);
+  const TRun run = Run({"INSTALL"}, ::geteuid() == 0);
   ASSERT_EQ(ChangeMode(install_.Path(), 0755), 0);
   EXPECT_NE(run.exitCode, 0);
   EXPECT_NE(run.errors.find("nach " + (install_ / kModules) + " kann nicht geschrieben werden"), std::string::npos)
       << run.errors;
-  EXPECT_EQ(Names(install_.Path()), std::vector<std::string>{"plugreg"});
+  EXPECT_EQ(Names(install_.Path()), std::vector<std::string>{kProgramName});
 }
-
 #endif  // _WIN32
 
 TEST(BusyCursors, FourAnimatedCursorFiles) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/filesys.h"
+#include "platform/identity.h"
 #include "support/text1252.h"
 #include "testing/scratchfolder.h"
 
@@ -39,24 +40,32 @@ TEST(ProfileIni, Reads) {
   EXPECT_EQ(TProfileIni(scratch / "none.ini").ReadString("GLOBAL", "Caption", "d"), "d");
 }
 
+// Windows' profile functions, and TProfileIni after them, change one line.
+// Wine's rewrite the whole file: CR LF after every line, blank lines gone, a
+// new key after the section's comments. Under Wine the Windows build, which
+// calls the system's functions, is held to Wine's bytes (`underWine`; empty
+// where they agree), so the difference is written down and still checked.
 TEST(ProfileIni, WritesChangeOnlyWhatTheyMust) {
   TScratchFolder scratch;
   struct Case {
     std::string_view before;
     std::string_view section, key, value;
     std::string_view after;
+    std::string_view underWine;
   };
   const Case cases[] = {
-      {"", "GLOBAL", "Width", "90", "[GLOBAL]\r\nWidth=90\r\n"},
+      {"", "GLOBAL", "Width", "90", "[GLOBAL]\r\nWidth=90\r\n", ""},
       {"[GLOBAL]\nwidth = 0 \n; c\n\n[Other]\nx=1", "Global", "WIDTH", "90",
-       "[GLOBAL]\nwidth=90\n; c\n\n[Other]\nx=1"},
+       "[GLOBAL]\nwidth=90\n; c\n\n[Other]\nx=1", "[GLOBAL]\r\nwidth=90\r\n; c\r\n[Other]\r\nx=1\r\n"},
       {"[GLOBAL]\nWidth=0\n; about Other\n\n[Other]\nx=1", "GLOBAL", "Caption", "Kalkulation",
-       "[GLOBAL]\nWidth=0\nCaption=Kalkulation\r\n; about Other\n\n[Other]\nx=1"},
-      {"[GLOBAL]", "GLOBAL", "k", "v", "[GLOBAL]\r\nk=v\r\n"},
-      {"[A]\r\nx=1", "B", "k", "v", "[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
-      {"[A]\r\n\r\n", "B", "k", "v", "[A]\r\n\r\n[B]\r\nk=v\r\n"},
-      {"[A]\r\nk=same\r\n", "a", "K", "same", "[A]\r\nk=same\r\n"},
+       "[GLOBAL]\nWidth=0\nCaption=Kalkulation\r\n; about Other\n\n[Other]\nx=1",
+       "[GLOBAL]\r\nWidth=0\r\n; about Other\r\nCaption=Kalkulation\r\n[Other]\r\nx=1\r\n"},
+      {"[GLOBAL]", "GLOBAL", "k", "v", "[GLOBAL]\r\nk=v\r\n", ""},
+      {"[A]\r\nx=1", "B", "k", "v", "[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n", "[A]\r\nx=1\r\n[B]\r\nk=v\r\n"},
+      {"[A]\r\n\r\n", "B", "k", "v", "[A]\r\n\r\n[B]\r\nk=v\r\n", "[A]\r\n[B]\r\nk=v\r\n"},
+      {"[A]\r\nk=same\r\n", "a", "K", "same", "[A]\r\nk=same\r\n", ""},
   };
+  const bool wine = RunningUnderWine();
   for (const auto& c : cases) {
     const std::string name = scratch / "w.ini";
     RemoveFile(name);
@@ -65,7 +74,7 @@ TEST(ProfileIni, WritesChangeOnlyWhatTheyMust) {
     }
     TProfileIni ini(name);
     ini.WriteString(c.section, c.key, c.value);
-    EXPECT_EQ(Content(name), c.after) << c.before;
+    EXPECT_EQ(Content(name), wine && !c.underWine.empty() ? c.underWine : c.after) << c.before;
     EXPECT_EQ(ini.ReadString(c.section, c.key, "?"), c.value) << c.before;
   }
 }
