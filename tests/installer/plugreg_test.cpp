@@ -98,10 +98,10 @@ TEST_F(Plugreg, GlobalDefaultsOnlyWhereMissingOrZero) {
   };
   const Case cases[] = {
       {"; host\n[GLOBAL]\nWidth=120\nCaption=Module\n\n[Modul1]\nA=1\n",
-       "; host\n[GLOBAL]\nWidth=120\nCaption=Module\n\n[Modul1]\nA=1\n"},
-      {"[GLOBAL]\r\nWidth=0\r\nCaption=Module\r\n", "[GLOBAL]\r\nWidth=90\r\nCaption=Module\r\n"},
-      {"[global]\r\nwidth=abc\r\ncaption=\r\n", "[global]\r\nwidth=90\r\ncaption=Kalkulation\r\n"},
-      {"[GLOBAL]\r\nWidth=0x78\r\nCaption=x\r\n", "[GLOBAL]\r\nWidth=0x78\r\nCaption=x\r\n"},
+       "; host\n[GLOBAL]\nWidth=120\nCaption=Module\n\n[Modul1]\nA=1\n", ""},
+      {"[GLOBAL]\r\nWidth=0\r\nCaption=Module\r\n", "[GLOBAL]\r\nWidth=90\r\nCaption=Module\r\n", ""},
+      {"[global]\r\nwidth=abc\r\ncaption=\r\n", "[global]\r\nwidth=90\r\ncaption=Kalkulation\r\n", ""},
+      {"[GLOBAL]\r\nWidth=0x78\r\nCaption=x\r\n", "[GLOBAL]\r\nWidth=0x78\r\nCaption=x\r\n", ""},
       {"[Other]\r\nWidth=5\r\n", "[Other]\r\nWidth=5\r\n\r\n[GLOBAL]\r\nCaption=Kalkulation\r\nWidth=90\r\n",
        // Wine's profile functions put no blank line before a new section.
        "[Other]\r\nWidth=5\r\n[GLOBAL]\r\nCaption=Kalkulation\r\nWidth=90\r\n"},

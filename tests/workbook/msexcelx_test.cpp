@@ -158,20 +158,20 @@ TEST(MSExcelX, HostileWorkbooksEndWithTheirFaultOrABoundedResult) {
   badChecksum[badChecksum.find("PK\x01\x02") + 16] ^= 1;
   // Expat stops at a document type's internal subset and at a wrong end
   // tag's name.
-  const std::vector<Case> cases = {
+  const Case cases[] = {
       {"doctype", one(doctype), inSheet(K::BadXml, doctype, "[<!ENTITY"), ""},
       {"undeclared entity", ZipOf(Workbook({{"S", Sheet("")}}, "<si><t>&a;</t></si>", kStyles)),
-       {K::BadXml, static_cast<int64_t>(strings.find("&a;")), "xl/strings.xml"}, ""},
-      {"malformed", one(malformed), {K::BadXml, static_cast<int64_t>(malformed.find("</sheetData>") + 2), sheetPart}, ""},
+       TFaultPlace{K::BadXml, static_cast<int64_t>(strings.find("&a;")), "xl/strings.xml"}, ""},
+      {"malformed", one(malformed), TFaultPlace{K::BadXml, static_cast<int64_t>(malformed.find("</sheetData>") + 2), sheetPart}, ""},
       {"column beyond XFD", one(beyondXfd), inSheet(K::BadValue, beyondXfd, "<c r=\"XFE1\""), ""},
       {"row beyond the sheet", one(beyondRows), inSheet(K::BadValue, beyondRows, "<row r=\"1048577\""), ""},
       {"no reference form", one(noForm), inSheet(K::BadValue, noForm, "<c r=\"1A\""), ""},
       {"cells after XFD", one(afterXfd), inSheet(K::BadValue, afterXfd, "<c><v>2"), ""},
-      {"shared string out of range", one(Sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>4294967296</v></c></row>")), {},
+      {"shared string out of range", one(Sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>4294967296</v></c></row>")), TFaultPlace(),
        "# S 1x1\nA1=\n"},
-      {"sheet part missing", ZipOf(missingSheet), {K::MissingPart, kNoOffset, sheetPart}, ""},
-      {"no zip", std::string("PK\x03\x04 nothing else", 18), {K::BadZip, kNoOffset, ""}, ""},
-      {"entry's checksum", badChecksum, {K::BadZip, static_cast<int64_t>(plainSheet.size()), sheetPart}, ""},
+      {"sheet part missing", ZipOf(missingSheet), TFaultPlace{K::MissingPart, kNoOffset, sheetPart}, ""},
+      {"no zip", std::string("PK\x03\x04 nothing else", 18), TFaultPlace{K::BadZip, kNoOffset, ""}, ""},
+      {"entry's checksum", badChecksum, TFaultPlace{K::BadZip, static_cast<int64_t>(plainSheet.size()), sheetPart}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
