@@ -35,13 +35,16 @@ function(sheetpull_windows_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Widgets)
 endfunction()
 
-# sheetpull_test(NAME SOURCES ... DEPS ... [GUI])
+# sheetpull_test(NAME SOURCES ... DEPS ... [GUI] [PIPES])
 # A GoogleTest program registered with ctest, linked with the test-support
 # library (tests/testing). GUI tests are labelled "gui" and run offscreen (the
 # ones that need the shared test application list sp_testing_gui among their
-# DEPS); all others are labelled "core".
+# DEPS); all others are labelled "core". PIPES: the program serves or uses the
+# host link's pipe. Each test has a pipe folder of its own on POSIX, but
+# Windows pipe names are one for the whole machine, so there such tests
+# never run at the same time.
 function(sheetpull_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;PIPES" "" "SOURCES;DEPS" ${ARGN})
   if(WIN32 AND name IN_LIST SHEETPULL_POSIX_ONLY_TESTS)
     # Declared, so that its area's CMake may still refer to it, but not built.
     add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
@@ -56,8 +59,11 @@ function(sheetpull_test name)
   else()
     set(label core)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set(properties LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(WIN32 AND ARG_PIPES)
+    list(APPEND properties RESOURCE_LOCK host_link_pipe)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
 
 # Test programs that call POSIX (setenv, mkdtemp, setrlimit) instead of the

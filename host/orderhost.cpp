@@ -68,6 +68,7 @@ int Usage(const char* problem) {
 }
 
 int OrderHostMain(int argc, char** argv) {
+  UseBinaryStandardOutput();
   THostOptions options;
   options.Window = ProcessId();
   options.ModuleProgram = AnsiToUtf8(ProgramFolder()) + "sheetpull";

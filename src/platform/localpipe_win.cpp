@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/native_win.h"
 #include "platform/pipeend_win.h"
@@ -15,6 +16,8 @@ namespace sp {
 namespace {
 
 constexpr DWORD kPipeBufferSize = 65536;
+// How long a client waits for a free instance of a busy server.
+constexpr uint64_t kBusyWaitMs = 2000;
 
 std::wstring PipeNameOf(std::string_view name) { return L"\\\\.\\pipe\\" + WideFromUtf8(name); }
 
@@ -106,9 +109,20 @@ void CloseLocalPipe(int fd) { ClosePipeEnd(fd); }
 
 int ConnectLocalPipe(std::string_view name) {
   if (!ValidPipeName(name)) return -1;
-  const HANDLE pipe = ::CreateFileW(PipeNameOf(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
-  if (pipe == INVALID_HANDLE_VALUE) return -1;
+  const std::wstring path = PipeNameOf(name);
+  const uint64_t start = TickCount();
+  HANDLE pipe = INVALID_HANDLE_VALUE;
+  for (;;) {
+    pipe = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
+    if (pipe != INVALID_HANDLE_VALUE) break;
+    // Busy: every instance has a client, and the server makes the next one
+    // only when it takes the last client in. That is a moment, not a refusal.
+    if (::GetLastError() != ERROR_PIPE_BUSY) return -1;
+    const uint64_t waited = TickCount() - start;
+    if (waited >= kBusyWaitMs) return -1;
+    ::WaitNamedPipeW(path.c_str(), static_cast<DWORD>(kBusyWaitMs - waited));
+  }
   DWORD mode = PIPE_READMODE_MESSAGE;
   if (!::SetNamedPipeHandleState(pipe, &mode, nullptr, nullptr)) {
     ::CloseHandle(pipe);

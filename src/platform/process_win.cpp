@@ -1,5 +1,9 @@
 #include "platform/process.h"
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -180,6 +184,11 @@ std::string ExecutablePath() {
     if (length < path.size()) return Utf8FromWide(std::wstring_view(path.data(), length));
     path.resize(path.size() * 2);
   }
+}
+
+void UseBinaryStandardOutput() {
+  std::fflush(stdout);
+  ::_setmode(::_fileno(stdout), _O_BINARY);
 }
 
 void DetachFromSession() {

@@ -19,6 +19,10 @@ namespace {
 
 std::string Native(std::string_view path) { return AnsiToUtf8(path); }
 
+bool EndsInDelimiter(std::string_view path, TPathRules rules) {
+  return !path.empty() && (path.back() == rules.delimiter || (rules.alsoDelimiter && path.back() == rules.alsoDelimiter));
+}
+
 bool IsDelimiter(char c) {
 #ifdef _WIN32
   return c == '\\' || c == '/' || c == ':';
@@ -78,7 +82,7 @@ void EnsureFileFolder(std::string_view name) {
 
 std::string IncludeDelimiter(std::string_view path, TPathRules rules) {
   std::string result(path);
-  if (result.empty() || result.back() == rules.delimiter) return result;
+  if (result.empty() || EndsInDelimiter(result, rules)) return result;
   if (rules.driveLetters) {
     if (result.back() == ':') return result;
     const unsigned char c = static_cast<unsigned char>(result[0]);
@@ -90,7 +94,7 @@ std::string IncludeDelimiter(std::string_view path, TPathRules rules) {
 std::string IncludeBackslash(std::string_view path) { return IncludeDelimiter(path, kNativePathRules); }
 
 std::string ExcludeDelimiter(std::string_view path, TPathRules rules) {
-  if (!path.empty() && path.back() == rules.delimiter) path.remove_suffix(1);
+  if (EndsInDelimiter(path, rules)) path.remove_suffix(1);
   return std::string(path);
 }
 

@@ -3,7 +3,7 @@
 sheetpull_test(hostlink_encoding_test
   SOURCES variant_stream_test.cpp message_test.cpp
   DEPS sp_hostlink)
-sheetpull_test(hostlink_pipe_test
+sheetpull_test(hostlink_pipe_test PIPES
   SOURCES pipe_client_test.cpp host_connection_test.cpp
   DEPS sp_hostlink)
 

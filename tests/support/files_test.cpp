@@ -49,10 +49,14 @@ TEST(Paths, IncludeDelimiterUnderBothRuleSets) {
       {"", kPosixPathRules, ""},           {"C", kPosixPathRules, "C/"},
       {"C:", kPosixPathRules, "C:/"},      {"/tmp/", kPosixPathRules, "/tmp/"},
       {"/tmp", kPosixPathRules, "/tmp/"},  {"/", kPosixPathRules, "/"},
+      {"C:/x/", kWindowsPathRules, "C:/x/\\"}, {"C:/x/", kWindowsFilePathRules, "C:/x/"},
+      {"C:/x", kWindowsFilePathRules, "C:/x\\"}, {"C", kWindowsFilePathRules, "C:\\"},
   };
   for (const auto& c : cases) EXPECT_EQ(IncludeDelimiter(c.path, c.rules), c.expected) << c.path;
-  EXPECT_EQ(IncludeBackslash("/a"), "/a/");
+  EXPECT_EQ(IncludeBackslash("/a"), std::string("/a") + PathDelimiter);
   EXPECT_EQ(ExcludeDelimiter("C:\\x\\", kWindowsPathRules), "C:\\x");
+  EXPECT_EQ(ExcludeDelimiter("C:/x/", kWindowsPathRules), "C:/x/");
+  EXPECT_EQ(ExcludeDelimiter("C:/x/", kWindowsFilePathRules), "C:/x");
   EXPECT_EQ(ExcludeBackslash("/a//"), "/a/");  // one delimiter only
   EXPECT_EQ(ExcludeBackslash(""), "");
 }
