@@ -26,7 +26,13 @@ bool ValidPipeName(std::string_view name) {
 }
 
 // A server instance waiting for its client: the pipe and its pending connect.
+// It stays where it was made (in Servers()), as a connect in flight
+// completes into its OVERLAPPED.
 struct TWaitingInstance {
+  TWaitingInstance() = default;
+  TWaitingInstance(const TWaitingInstance&) = delete;
+  TWaitingInstance& operator=(const TWaitingInstance&) = delete;
+
   std::wstring name;
   HANDLE pipe = INVALID_HANDLE_VALUE;
   OVERLAPPED connect{};
@@ -149,20 +155,25 @@ TLocalPipeServer::~TLocalPipeServer() {
 
 bool TLocalPipeServer::Listen(std::string_view name) {
   if (!ValidPipeName(name)) throw EOSError("Invalid pipe name " + std::string(name), EINVAL);
-  TWaitingInstance instance;
+  const HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!event) RaiseOSError(LastErrno());
+  const int fd = HandleToInt(event);
+  std::unique_lock lock(serversMutex);
+  // The instance is made in its final place: the system completes the pending
+  // connect into this very OVERLAPPED, so it must never move.
+  TWaitingInstance& instance = Servers()[fd];
   instance.name = PipeNameOf(name);
-  instance.connect.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (!instance.connect.hEvent) RaiseOSError(LastErrno());
+  instance.connect.hEvent = event;
   // The first instance of a name is refused while another server has it.
   if (const DWORD error = NewInstance(instance, true); error != ERROR_SUCCESS) {
-    ::CloseHandle(instance.connect.hEvent);
+    Servers().erase(fd);
+    lock.unlock();
+    ::CloseHandle(event);
     if (error == ERROR_ACCESS_DENIED || error == ERROR_PIPE_BUSY) return false;
     RaiseOSError(ErrnoFromSystemError(error));
   }
-  listenFd_ = HandleToInt(instance.connect.hEvent);
+  listenFd_ = fd;
   path_ = LocalPipePath(name);
-  std::lock_guard lock(serversMutex);
-  Servers()[listenFd_] = std::move(instance);
   return true;
 }
 

@@ -47,8 +47,9 @@ void DetachFromSession();
 // Path of the running program's file.
 std::string ExecutablePath();
 
-// Standard output passes its bytes unchanged, so a program's output is the
-// same on every platform (Windows' C runtime would write "\n" as "\r\n").
+// Standard output and error pass their bytes unchanged, so a program's
+// output is the same on every platform (Windows' C runtime would write "\n"
+// as "\r\n").
 void UseBinaryStandardOutput();
 
 }  // namespace sp

@@ -188,7 +188,9 @@ std::string ExecutablePath() {
 
 void UseBinaryStandardOutput() {
   std::fflush(stdout);
+  std::fflush(stderr);
   ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
 }
 
 void DetachFromSession() {

@@ -60,12 +60,13 @@ bool WithdrawWindowClass(std::string_view className) {
 int32_t FindWindowByClass(std::string_view className) {
   if (!ValidClassName(className)) return 0;
   const std::wstring name = WideFromUtf8(className);
+  // A published window first: Wine's FindWindow finds message-only windows too.
+  if (const HWND published = ::FindWindowExW(HWND_MESSAGE, nullptr, name.c_str(), nullptr))
+    return static_cast<int32_t>(::GetWindowLongPtrW(published, GWLP_USERDATA));
   // A real window of the class (the host's main form) is known by its handle,
   // which has 32 significant bits, also on 64-bit Windows.
-  if (const HWND window = ::FindWindowW(name.c_str(), nullptr))
-    return static_cast<int32_t>(reinterpret_cast<intptr_t>(window));
-  const HWND published = ::FindWindowExW(HWND_MESSAGE, nullptr, name.c_str(), nullptr);
-  return published ? static_cast<int32_t>(::GetWindowLongPtrW(published, GWLP_USERDATA)) : 0;
+  const HWND window = ::FindWindowW(name.c_str(), nullptr);
+  return static_cast<int32_t>(reinterpret_cast<intptr_t>(window));
 }
 
 }  // namespace sp

@@ -73,7 +73,7 @@ TEST(Paths, SplitIntoFolderAndName) {
 TEST(Paths, ProgramFolderHoldsThisProgram) {
   const std::string folder = ProgramFolder();
   ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(folder.back(), '/');
+  EXPECT_EQ(folder.back(), PathDelimiter);
   EXPECT_EQ(folder + ExtractFileName(Utf8ToAnsi(ExecutablePath())), Utf8ToAnsi(ExecutablePath()));
   EXPECT_TRUE(FileExistsSafe(Utf8ToAnsi(ExecutablePath())));
 }
@@ -92,6 +92,9 @@ TEST(Paths, SharedFoldersComeFromTheEnvironmentAndAreCreated) {
     EXPECT_EQ(SpecialFolder(kCommonDocumentsFolder), scratch / "xdg/");
   }
   TScopedEnv tmp("TMPDIR", scratch / "t/");
+#ifdef _WIN32
+  TScopedEnv windowsTmp("TMP", scratch / "t/");
+#endif
   EXPECT_EQ(TempFolder(), scratch / "t/OrvTempDir/");
   EXPECT_EQ(TempFolder("XCURSOR"), scratch / "t/OrvTempDir/XCURSOR/");
   EXPECT_TRUE(FolderExists(scratch / "t/OrvTempDir/XCURSOR/"));
@@ -233,13 +236,15 @@ TEST(Files, BetterFileStreamKeepsTheReadOnlyAttribute) {
   const std::string name = scratch / "ro.txt";
   Put(name, "old content");
   ASSERT_EQ(::chmod(name.c_str(), 0440), 0);
+  const uint32_t readOnly = ModeOf(name);  // Windows knows only "read-only": 0444
+  ASSERT_EQ(readOnly & 0222, 0u);
   {
     TBetterFileStream stream(name, true, true);
     stream.WriteText("new");
     EXPECT_EQ(ModeOf(name) & 0200, 0200u);  // writable meanwhile
   }
   EXPECT_EQ(Content(name), "new");
-  EXPECT_EQ(ModeOf(name), 0440u);
+  EXPECT_EQ(ModeOf(name), readOnly);
   {
     TBetterFileStream append(name, false, false);  // opens, keeps content
     EXPECT_EQ(append.Size(), 3);

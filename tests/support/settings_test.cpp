@@ -16,7 +16,7 @@ namespace sp {
 namespace {
 
 TEST(UserSettings, FileName) {
-  EXPECT_EQ(UserModeFile("/x/y"), "/x/y/UserMode.INI");
+  EXPECT_EQ(UserModeFile("/x/y"), std::string("/x/y") + PathDelimiter + "UserMode.INI");
   EXPECT_EQ(UserModeFile("/x/y/"), "/x/y/UserMode.INI");
   EXPECT_EQ(UserModeFile(), ProgramFolder() + "UserMode.INI");
 }
