@@ -161,7 +161,15 @@ bool ProcessEnded(int pid, int& exitStatus) {
 }
 
 bool AskProcessToEnd(int pid) {
-  return pid > 0 && ProcessRunning(pid) && ::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, static_cast<DWORD>(pid));
+  if (pid <= 0 || !ProcessRunning(pid)) return false;
+  // A program that watches for requests has its event; any other gets Ctrl+Break.
+  if (const HANDLE event =
+          ::OpenEventW(EVENT_MODIFY_STATE, FALSE, TerminationEventName(static_cast<DWORD>(pid)).c_str())) {
+    const bool set = ::SetEvent(event);
+    ::CloseHandle(event);
+    return set;
+  }
+  return ::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, static_cast<DWORD>(pid));
 }
 
 bool KillProcess(int pid) {

@@ -2,16 +2,15 @@
 // test builder (see biff_builder.h); fixtures_test.cpp reads real files.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "biff_builder.h"
+#include "platform/filesys.h"
 #include "support/text1252.h"
+#include "testing/scratch_folder.h"
 #include "workbook/cell_reference.h"
 #include "workbook/cell_text.h"
 #include "workbook/msexcel.h"
@@ -403,18 +402,12 @@ TEST(MSExcel, ChoosesTheWorkbookStream) {
 
 class TempFile {
  public:
-  explicit TempFile(const std::string& bytes) {
-    char name[] = "/tmp/msexcel_test_XXXXXX";
-    const int fd = mkstemp(name);
-    path_ = name;
-    std::ofstream(path_, std::ios::binary) << bytes;
-    close(fd);
-  }
-  ~TempFile() { std::remove(path_.c_str()); }
+  explicit TempFile(const std::string& bytes) { EXPECT_EQ(ReplaceFileContent(path_, bytes), 0); }
   const std::string& Path() const { return path_; }
 
  private:
-  std::string path_;
+  TScratchFolder scratch_;
+  std::string path_ = scratch_ / "workbook.xls";
 };
 
 TEST(MSExcel, PlainStreamsGoToOneSheet) {
