@@ -7,8 +7,9 @@
 // writers retry instead of locking (see each function for its rule).
 //
 // Platform decisions:
-// - The delimiter is the platform's: "/" here, "\" on Windows. The helpers keep
-//   their historic names (IncludeBackslash appends the delimiter).
+// - The delimiter is the platform's: "/" here, "\" on Windows, where "/" is
+//   taken as one too. The helpers keep their historic names (IncludeBackslash
+//   appends the delimiter).
 // - Drive-letter rules (a path ending in ":", a bare letter "C" -> "C:\",
 //   paths under 3 characters counting as drive roots) hold only for Windows
 //   paths; see TPathRules.
