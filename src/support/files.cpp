@@ -1,5 +1,6 @@
 #include "support/files.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -99,6 +100,16 @@ std::string ExcludeDelimiter(std::string_view path, TPathRules rules) {
 }
 
 std::string ExcludeBackslash(std::string_view path) { return ExcludeDelimiter(path, kNativePathRules); }
+
+bool IsAbsolutePath(std::string_view path) {
+#ifdef _WIN32
+  const auto delimiter = [&](size_t i) { return path.size() > i && (path[i] == '\\' || path[i] == '/'); };
+  const bool drive = path.size() > 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+  return (drive && delimiter(2)) || (delimiter(0) && delimiter(1));
+#else
+  return path.starts_with('/');
+#endif
+}
 
 std::string ExtractFilePath(std::string_view path) {
   size_t cut = path.size();

@@ -67,6 +67,10 @@ std::string IncludeBackslash(std::string_view path);
 std::string ExcludeDelimiter(std::string_view path, TPathRules rules);
 std::string ExcludeBackslash(std::string_view path);
 
+// True for a path from a root: "/..." here; on Windows a drive's root
+// ("C:\..." or "C:/...") or a network path ("\\server\...").
+bool IsAbsolutePath(std::string_view path);
+
 // Folder part of a path, with its trailing delimiter ("" when there is none).
 std::string ExtractFilePath(std::string_view path);
 // File name part of a path (after the last delimiter).

@@ -61,6 +61,16 @@ TEST(Paths, IncludeDelimiterUnderBothRuleSets) {
   EXPECT_EQ(ExcludeBackslash(""), "");
 }
 
+TEST(Paths, AbsolutePathsStartAtARoot) {
+  EXPECT_TRUE(IsAbsolutePath(PathDelimiter == '/' ? "/a" : "C:\\a"));
+  for (const char* relative : {"", "a", "a/b", "./a", "C:"}) EXPECT_FALSE(IsAbsolutePath(relative)) << relative;
+#ifdef _WIN32
+  for (const char* absolute : {"C:\\", "c:/x", "\\\\server\\share", "//server/share"})
+    EXPECT_TRUE(IsAbsolutePath(absolute)) << absolute;
+  EXPECT_FALSE(IsAbsolutePath("\\x"));  // the current drive's root: not absolute for a setting
+#endif
+}
+
 TEST(Paths, SplitIntoFolderAndName) {
   EXPECT_EQ(ExtractFilePath("/a/b.txt"), "/a/");
   EXPECT_EQ(ExtractFileName("/a/b.txt"), "b.txt");
