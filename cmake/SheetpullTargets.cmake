@@ -42,15 +42,18 @@ function(sheetpull_windows_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Widgets)
 endfunction()
 
-# sheetpull_test(NAME SOURCES ... DEPS ... [GUI] [ONE_AT_A_TIME])
+# sheetpull_test(NAME SOURCES ... DEPS ... [GUI] [PIPES] [ONE_AT_A_TIME])
 # A GoogleTest program registered with ctest, linked with the test-support
 # library (tests/testing). GUI tests are labelled "gui" and run offscreen (the
 # ones that need the shared test application list sp_testing_gui among their
-# DEPS); all others are labelled "core". ONE_AT_A_TIME keeps ctest from running
-# two of the program's cases at once, for programs whose cases share a file
-# beside the program (the settings in its folder).
+# DEPS); all others are labelled "core". PIPES: the program serves or uses the
+# host link's pipe. Each test has a pipe folder of its own on POSIX, but
+# Windows pipe names are one for the whole machine, so there such tests
+# never run at the same time. ONE_AT_A_TIME keeps ctest from running two of
+# the program's cases at once, for programs whose cases share a file beside
+# the program (the settings in its folder).
 function(sheetpull_test name)
-  cmake_parse_arguments(ARG "GUI;ONE_AT_A_TIME" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;PIPES;ONE_AT_A_TIME" "" "SOURCES;DEPS" ${ARGN})
   if(WIN32 AND name IN_LIST SHEETPULL_POSIX_ONLY_TESTS)
     # Declared, so that its area's CMake may still refer to it, but not built.
     add_executable(${name} EXCLUDE_FROM_ALL ${ARG_SOURCES})
@@ -65,12 +68,14 @@ function(sheetpull_test name)
   else()
     set(label core)
   endif()
-  set(lock "")
-  if(ARG_ONE_AT_A_TIME)
-    set(lock RESOURCE_LOCK ${name})
+  set(properties LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(WIN32 AND ARG_PIPES)
+    list(APPEND properties RESOURCE_LOCK host_link_pipe)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${label} ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${lock})
+  if(ARG_ONE_AT_A_TIME)
+    list(APPEND properties RESOURCE_LOCK ${name})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
 
 # Test programs that call POSIX (setenv, mkdtemp, setrlimit) instead of the

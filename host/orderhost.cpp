@@ -68,9 +68,10 @@ int Usage(const char* problem) {
 }
 
 int OrderHostMain(int argc, char** argv) {
+  UseBinaryStandardOutput();
   THostOptions options;
   options.Window = ProcessId();
-  options.ModuleProgram = AnsiToUtf8(ProgramFolder()) + "sheetpull";
+  options.ModuleProgram = AnsiToUtf8(ProgramFolder()) + "sheetpull" + std::string(kProgramFileSuffix);
   bool json = false;
   bool haveFolder = false;
   bool haveWindowArgument = false;

@@ -12,6 +12,7 @@
 
 #include "dumpoutput.h"
 #include "platform/filesys.h"
+#include "platform/process.h"
 #include "support/batchpipe.h"
 #include "support/text1252.h"
 #include "workbook/cellreference.h"
@@ -122,6 +123,7 @@ class TCellLines {
 }  // namespace
 
 int main(int argc, char** argv) {
+  sp::UseBinaryStandardOutput();
   if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
     std::fputs(kHelp, stdout);
     return 0;

@@ -41,7 +41,7 @@ bool IsEntryOfLayout(std::string_view entryKey, std::string_view layoutKey) {
 }  // namespace
 
 std::string StoreFolder(std::string_view connectPath) {
-  const std::string folder = IncludeBackslash(connectPath) + std::string(kStoreFolderName);
+  const std::string folder = IncludeBackslash(connectPath) + std::string(kStoreFolderName) + PathDelimiter;
   if (connectPath.empty() && !FolderExists(folder)) throw Exception("Das Verzeichnis kann nicht erstellt werden");
   MakeFolderPath(folder);
   if (!FolderExists(folder)) throw Exception("Das Verzeichnis kann nicht erstellt werden");
@@ -53,7 +53,7 @@ std::string StoreFileName(std::string_view connectPath) {
 }
 
 std::string StoreFilePath(std::string_view connectPath) {
-  return IncludeBackslash(connectPath) + std::string(kStoreFolderName) + std::string(kStoreFileName);
+  return IncludeBackslash(connectPath) + std::string(kStoreFolderName) + PathDelimiter + std::string(kStoreFileName);
 }
 
 TRulesStore::TRulesStore(std::string fileName)

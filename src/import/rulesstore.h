@@ -36,7 +36,7 @@ namespace sp {
 class TDataGridData;
 
 inline constexpr int kMaxStoreEntries = 500;
-inline constexpr std::string_view kStoreFolderName = "DazirAzaortStore/";
+inline constexpr std::string_view kStoreFolderName = "DazirAzaortStore";
 inline constexpr std::string_view kStoreFileName = "Excel.txt";
 
 // IncludeBackslash(connectPath) + "DazirAzaortStore/", the folder chain

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/filesyswalk.h"
 #include "platform/leftovers.h"
 
 namespace sp {
@@ -114,18 +115,13 @@ int ListFolder(const std::string& path, std::vector<TFolderEntry>& entries) {
   return error;
 }
 
-int RemoveTree(const std::string& path) {
+int RemoveUnlessFolder(const std::string& path, bool& isFolder) {
+  isFolder = false;
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return errno;
   if (!S_ISDIR(st.st_mode)) return RemoveFile(path);
-  std::vector<TFolderEntry> entries;
-  int error = ListFolder(path, entries);
-  for (const auto& entry : entries) {
-    const int e = RemoveTree(path + "/" + entry.name);
-    if (error == 0) error = e;
-  }
-  const int e = RemoveFolder(path);
-  return error != 0 ? error : e;
+  isFolder = true;
+  return 0;
 }
 
 int OpenFile(const std::string& path, TFileOpen mode, int& error) {

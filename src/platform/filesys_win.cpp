@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <random>
 
+#include "platform/filesyswalk.h"
 #include "platform/leftovers.h"
 #include "platform/native_win.h"
 
@@ -136,7 +137,8 @@ int ListFolder(const std::string& path, std::vector<TFolderEntry>& entries) {
   });
 }
 
-int RemoveTree(const std::string& path) {
+int RemoveUnlessFolder(const std::string& path, bool& isFolder) {
+  isFolder = false;
   const std::wstring wide = WideFromUtf8(path);
   const DWORD attributes = ::GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return LastErrno();
@@ -146,14 +148,8 @@ int RemoveTree(const std::string& path) {
     if (attributes & FILE_ATTRIBUTE_READONLY) ::SetFileAttributesW(wide.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
     return RemoveFile(path);
   }
-  std::vector<TFolderEntry> entries;
-  int error = ListFolder(path, entries);
-  for (const auto& entry : entries) {
-    const int e = RemoveTree(path + "/" + entry.name);
-    if (error == 0) error = e;
-  }
-  const int e = RemoveFolder(path);
-  return error != 0 ? error : e;
+  isFolder = true;
+  return 0;
 }
 
 int OpenFile(const std::string& path, TFileOpen mode, int& error) {

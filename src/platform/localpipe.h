@@ -72,6 +72,8 @@ void CloseLocalPipe(int fd);
 
 // Connects to the server of pipe `name`. Returns the connected socket, or -1
 // when there is no server, it does not accept now, or the folder is unusable.
+// Windows: a server whose instances are all taken (busy) is waited for up to
+// two seconds, as the next instance comes when it takes its newest client.
 int ConnectLocalPipe(std::string_view name);
 
 // The server end of a pipe name. A lock file beside the socket makes sure a

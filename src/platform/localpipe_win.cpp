@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "platform/clock.h"
 #include "platform/errors.h"
 #include "platform/native_win.h"
 #include "platform/pipeend_win.h"
@@ -15,6 +16,8 @@ namespace sp {
 namespace {
 
 constexpr DWORD kPipeBufferSize = 65536;
+// How long a client waits for a free instance of a busy server.
+constexpr uint64_t kBusyWaitMs = 2000;
 
 std::wstring PipeNameOf(std::string_view name) { return L"\\\\.\\pipe\\" + WideFromUtf8(name); }
 
@@ -23,7 +26,13 @@ bool ValidPipeName(std::string_view name) {
 }
 
 // A server instance waiting for its client: the pipe and its pending connect.
+// It stays where it was made (in Servers()), as a connect in flight
+// completes into its OVERLAPPED.
 struct TWaitingInstance {
+  TWaitingInstance() = default;
+  TWaitingInstance(const TWaitingInstance&) = delete;
+  TWaitingInstance& operator=(const TWaitingInstance&) = delete;
+
   std::wstring name;
   HANDLE pipe = INVALID_HANDLE_VALUE;
   OVERLAPPED connect{};
@@ -106,9 +115,20 @@ void CloseLocalPipe(int fd) { ClosePipeEnd(fd); }
 
 int ConnectLocalPipe(std::string_view name) {
   if (!ValidPipeName(name)) return -1;
-  const HANDLE pipe = ::CreateFileW(PipeNameOf(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
-  if (pipe == INVALID_HANDLE_VALUE) return -1;
+  const std::wstring path = PipeNameOf(name);
+  const uint64_t start = TickCount();
+  HANDLE pipe = INVALID_HANDLE_VALUE;
+  for (;;) {
+    pipe = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION, nullptr);
+    if (pipe != INVALID_HANDLE_VALUE) break;
+    // Busy: every instance has a client, and the server makes the next one
+    // only when it takes the last client in. That is a moment, not a refusal.
+    if (::GetLastError() != ERROR_PIPE_BUSY) return -1;
+    const uint64_t waited = TickCount() - start;
+    if (waited >= kBusyWaitMs) return -1;
+    ::WaitNamedPipeW(path.c_str(), static_cast<DWORD>(kBusyWaitMs - waited));
+  }
   DWORD mode = PIPE_READMODE_MESSAGE;
   if (!::SetNamedPipeHandleState(pipe, &mode, nullptr, nullptr)) {
     ::CloseHandle(pipe);
@@ -135,20 +155,25 @@ TLocalPipeServer::~TLocalPipeServer() {
 
 bool TLocalPipeServer::Listen(std::string_view name) {
   if (!ValidPipeName(name)) throw EOSError("Invalid pipe name " + std::string(name), EINVAL);
-  TWaitingInstance instance;
+  const HANDLE event = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  if (!event) RaiseOSError(LastErrno());
+  const int fd = HandleToInt(event);
+  std::unique_lock lock(serversMutex);
+  // The instance is made in its final place: the system completes the pending
+  // connect into this very OVERLAPPED, so it must never move.
+  TWaitingInstance& instance = Servers()[fd];
   instance.name = PipeNameOf(name);
-  instance.connect.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (!instance.connect.hEvent) RaiseOSError(LastErrno());
+  instance.connect.hEvent = event;
   // The first instance of a name is refused while another server has it.
   if (const DWORD error = NewInstance(instance, true); error != ERROR_SUCCESS) {
-    ::CloseHandle(instance.connect.hEvent);
+    Servers().erase(fd);
+    lock.unlock();
+    ::CloseHandle(event);
     if (error == ERROR_ACCESS_DENIED || error == ERROR_PIPE_BUSY) return false;
     RaiseOSError(ErrnoFromSystemError(error));
   }
-  listenFd_ = HandleToInt(instance.connect.hEvent);
+  listenFd_ = fd;
   path_ = LocalPipePath(name);
-  std::lock_guard lock(serversMutex);
-  Servers()[listenFd_] = std::move(instance);
   return true;
 }
 

@@ -59,4 +59,6 @@ int ErrnoFromSystemError(DWORD error) {
 
 int LastErrno() { return ErrnoFromSystemError(::GetLastError()); }
 
+std::wstring TerminationEventName(DWORD pid) { return L"Local\\sheetpull-end-" + std::to_wstring(pid); }
+
 }  // namespace sp

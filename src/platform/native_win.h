@@ -21,6 +21,11 @@ int ErrnoFromSystemError(DWORD error);
 // ErrnoFromSystemError(GetLastError()).
 int LastErrno();
 
+// The name of the event that asks process `pid` to end (TTerminationSignals
+// makes it, AskProcessToEnd sets it): console control events do not reach a
+// program without a console, such as the detached relay.
+std::wstring TerminationEventName(DWORD pid);
+
 inline int HandleToInt(HANDLE handle) {
   return handle == nullptr || handle == INVALID_HANDLE_VALUE ? -1 : static_cast<int>(reinterpret_cast<intptr_t>(handle));
 }

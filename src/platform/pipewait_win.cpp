@@ -1,8 +1,9 @@
 #include "platform/pipewait.h"
 
-#include <cerrno>
+#include <algorithm>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/native_win.h"
 #include "platform/pipeend_win.h"
 
@@ -16,6 +17,36 @@ struct TEntry {
   bool readable = false;
   bool writable = false;
 };
+
+// How long a wait on more handles than the system takes at once sleeps on its
+// first group before it looks at the others again.
+constexpr DWORD kGroupSliceMs = 2;
+
+// WaitForMultipleObjects for any number of handles (all manual-reset, so
+// looking at one does not consume it): WAIT_FAILED, WAIT_TIMEOUT, or
+// WAIT_OBJECT_0 when some handle is signalled. Beyond the system's 64 (a relay
+// with that many clients) every group is looked at in turn, sleeping on the
+// first group for a short slice in between.
+DWORD WaitAny(const std::vector<HANDLE>& handles, DWORD timeoutMs) {
+  if (handles.size() <= MAXIMUM_WAIT_OBJECTS)
+    return ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, timeoutMs);
+  const uint64_t start = TickCount();
+  for (;;) {
+    for (size_t first = 0; first < handles.size(); first += MAXIMUM_WAIT_OBJECTS) {
+      const auto count = static_cast<DWORD>(std::min<size_t>(MAXIMUM_WAIT_OBJECTS, handles.size() - first));
+      const DWORD result = ::WaitForMultipleObjects(count, handles.data() + first, FALSE, 0);
+      if (result == WAIT_FAILED) return WAIT_FAILED;
+      if (result != WAIT_TIMEOUT) return WAIT_OBJECT_0;
+    }
+    DWORD slice = kGroupSliceMs;
+    if (timeoutMs != INFINITE) {
+      const uint64_t waited = TickCount() - start;
+      if (waited >= timeoutMs) return WAIT_TIMEOUT;
+      slice = static_cast<DWORD>(std::min<uint64_t>(slice, timeoutMs - waited));
+    }
+    if (::WaitForMultipleObjects(MAXIMUM_WAIT_OBJECTS, handles.data(), FALSE, slice) == WAIT_FAILED) return WAIT_FAILED;
+  }
+}
 
 }  // namespace
 
@@ -54,10 +85,8 @@ int TPipeWaiter::Wait(int timeoutMs) {
       handles.push_back(IntToHandle(entry.fd));
     }
   }
-  if (handles.size() > MAXIMUM_WAIT_OBJECTS) return EINVAL;
-  const DWORD result = ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE,
-                                                readyNow ? 0 : timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs));
-  if (result == WAIT_FAILED) return LastErrno();
+  if (WaitAny(handles, readyNow ? 0 : timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs)) == WAIT_FAILED)
+    return LastErrno();
   for (TEntry& entry : entries_->list) {
     if (TPipeEnd* end = FindPipeEnd(entry.fd)) {
       entry.readable = ::WaitForSingleObject(end->read.hEvent, 0) == WAIT_OBJECT_0;

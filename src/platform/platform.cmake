@@ -1,7 +1,7 @@
 # The operating system's facilities. Each facility has one header; where
 # Windows and POSIX differ, the build picks the implementation file: foo.cpp
 # for POSIX, foo_win.cpp for Windows.
-set(sp_platform_common errors.cpp stream.cpp clock.cpp dispatcher.cpp leftovers.cpp)
+set(sp_platform_common errors.cpp stream.cpp clock.cpp dispatcher.cpp leftovers.cpp filesys_shared.cpp)
 set(sp_platform_facilities process filesys identity memory signals filelock md5 desktop)
 set(sp_platform_sources ${sp_platform_common})
 foreach(facility IN LISTS sp_platform_facilities)

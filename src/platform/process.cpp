@@ -108,6 +108,8 @@ std::string ExecutablePath() {
   return n > 0 ? std::string(buffer, static_cast<size_t>(n)) : std::string();
 }
 
+void UseBinaryStandardOutput() {}
+
 void DetachFromSession() {
   ::setsid();
   const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);

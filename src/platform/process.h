@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace sp {
@@ -46,5 +47,17 @@ void DetachFromSession();
 
 // Path of the running program's file.
 std::string ExecutablePath();
+
+// What a program file's name ends with: ".exe" on Windows, nothing on POSIX.
+#ifdef _WIN32
+inline constexpr std::string_view kProgramFileSuffix = ".exe";
+#else
+inline constexpr std::string_view kProgramFileSuffix = "";
+#endif
+
+// Standard output and error pass their bytes unchanged, so a program's
+// output is the same on every platform (Windows' C runtime would write "\n"
+// as "\r\n").
+void UseBinaryStandardOutput();
 
 }  // namespace sp

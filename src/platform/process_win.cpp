@@ -1,5 +1,9 @@
 #include "platform/process.h"
 
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
 #include <map>
 #include <mutex>
 
@@ -157,7 +161,15 @@ bool ProcessEnded(int pid, int& exitStatus) {
 }
 
 bool AskProcessToEnd(int pid) {
-  return pid > 0 && ProcessRunning(pid) && ::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, static_cast<DWORD>(pid));
+  if (pid <= 0 || !ProcessRunning(pid)) return false;
+  // A program that watches for requests has its event; any other gets Ctrl+Break.
+  if (const HANDLE event =
+          ::OpenEventW(EVENT_MODIFY_STATE, FALSE, TerminationEventName(static_cast<DWORD>(pid)).c_str())) {
+    const bool set = ::SetEvent(event);
+    ::CloseHandle(event);
+    return set;
+  }
+  return ::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, static_cast<DWORD>(pid));
 }
 
 bool KillProcess(int pid) {
@@ -180,6 +192,13 @@ std::string ExecutablePath() {
     if (length < path.size()) return Utf8FromWide(std::wstring_view(path.data(), length));
     path.resize(path.size() * 2);
   }
+}
+
+void UseBinaryStandardOutput() {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::_setmode(::_fileno(stdout), _O_BINARY);
+  ::_setmode(::_fileno(stderr), _O_BINARY);
 }
 
 void DetachFromSession() {

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <utility>
 
 namespace sp {
 
@@ -15,27 +14,6 @@ std::string SharedSectionObjectName(std::string_view sectionName) {
   name.reserve(sectionName.size() + 1);
   for (char c : sectionName) name += (c == '\\' || c == '/') ? '_' : c;
   return name;
-}
-
-TSharedSection::~TSharedSection() { Close(); }
-
-TSharedSection::TSharedSection(TSharedSection&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      ownsName_(std::exchange(other.ownsName_, false)),
-      view_(std::exchange(other.view_, nullptr)),
-      viewSize_(std::exchange(other.viewSize_, 0)),
-      objectName_(std::move(other.objectName_)) {}
-
-TSharedSection& TSharedSection::operator=(TSharedSection&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = std::exchange(other.fd_, -1);
-    ownsName_ = std::exchange(other.ownsName_, false);
-    view_ = std::exchange(other.view_, nullptr);
-    viewSize_ = std::exchange(other.viewSize_, 0);
-    objectName_ = std::move(other.objectName_);
-  }
-  return *this;
 }
 
 int TSharedSection::Create(std::string_view name, int64_t size) {
@@ -96,20 +74,10 @@ int TSharedSection::FlushView() {
   return ::msync(view_, static_cast<size_t>(viewSize_), MS_SYNC) == 0 ? 0 : errno;
 }
 
-int TSharedSection::UnmapView() {
-  if (::munmap(view_, static_cast<size_t>(viewSize_)) != 0) return errno;
-  view_ = nullptr;
-  viewSize_ = 0;
-  return 0;
-}
+int TSharedSection::UnmapPages() { return ::munmap(view_, static_cast<size_t>(viewSize_)) == 0 ? 0 : errno; }
 
-int TSharedSection::Close() {
+int TSharedSection::CloseObject() {
   int result = 0;
-  if (view_ != nullptr) {
-    result = UnmapView();
-    view_ = nullptr;
-    viewSize_ = 0;
-  }
   if (fd_ >= 0) {
     if (::close(fd_) != 0 && result == 0) result = errno;
     fd_ = -1;

@@ -6,8 +6,8 @@
 // Name rule: the section "Local\Order42" is the shared memory object
 // "/Local_Order42", i.e. "/" followed by the name with every "\" and "/"
 // replaced by "_". Names are compared byte for byte, case-sensitively. On
-// Windows the name is the mapping's own name, and the size of a mapped view
-// is the section's size rounded up to whole pages (VirtualQuery).
+// Windows the name is the mapping's own name. A view is as large as the
+// section was made, on both (not rounded up to whole pages).
 //
 // Every operation returns 0 or the errno of the failing call, so that callers
 // can build their own error texts; nothing here raises.
@@ -81,6 +81,12 @@ class TSharedSection {
   const std::string& ObjectName() const { return objectName_; }
 
  private:
+  // The platform's parts of UnmapView and Close: unmapping the view's pages,
+  // and closing the descriptor and, when owned, removing the name. 0 or the
+  // first failure.
+  int UnmapPages();
+  int CloseObject();
+
   int fd_ = -1;
   bool ownsName_ = false;
   char* view_ = nullptr;

@@ -1,35 +1,43 @@
 #include "platform/sharedsection.h"
 
 #include <cerrno>
-#include <utility>
 
 #include "platform/native_win.h"
 
+#include <winternl.h>
+
+namespace {
+
+struct TSectionBasicInformation {
+  void* baseAddress;
+  ULONG allocationAttributes;
+  LARGE_INTEGER maximumSize;
+};
+constexpr int kSectionBasicInformation = 0;
+
+}  // namespace
+
+extern "C" LONG NTAPI NtQuerySection(HANDLE section, int informationClass, void* information, SIZE_T length,
+                                     SIZE_T* resultLength);
+
 namespace sp {
+
+namespace {
+
+// The size the section was made with. A view's region (VirtualQuery) is
+// rounded up to whole pages, so only the section itself knows its bytes.
+int SectionSize(HANDLE section, int64_t& size) {
+  TSectionBasicInformation information{};
+  const LONG status = ::NtQuerySection(section, kSectionBasicInformation, &information, sizeof information, nullptr);
+  if (status < 0) return ErrnoFromSystemError(::RtlNtStatusToDosError(status));
+  size = information.maximumSize.QuadPart;
+  return 0;
+}
+
+}  // namespace
 
 // The host gives the kernel object's own name ("Local\Order42").
 std::string SharedSectionObjectName(std::string_view sectionName) { return std::string(sectionName); }
-
-TSharedSection::~TSharedSection() { Close(); }
-
-TSharedSection::TSharedSection(TSharedSection&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)),
-      ownsName_(std::exchange(other.ownsName_, false)),
-      view_(std::exchange(other.view_, nullptr)),
-      viewSize_(std::exchange(other.viewSize_, 0)),
-      objectName_(std::move(other.objectName_)) {}
-
-TSharedSection& TSharedSection::operator=(TSharedSection&& other) noexcept {
-  if (this != &other) {
-    Close();
-    fd_ = std::exchange(other.fd_, -1);
-    ownsName_ = std::exchange(other.ownsName_, false);
-    view_ = std::exchange(other.view_, nullptr);
-    viewSize_ = std::exchange(other.viewSize_, 0);
-    objectName_ = std::move(other.objectName_);
-  }
-  return *this;
-}
 
 int TSharedSection::Create(std::string_view name, int64_t size) {
   if (size <= 0) return EINVAL;
@@ -52,7 +60,8 @@ int TSharedSection::Create(std::string_view name, int64_t size) {
 
 int TSharedSection::Open(std::string_view name, TSectionAccess access) {
   std::string objectName = SharedSectionObjectName(name);
-  const DWORD rights = access == TSectionAccess::Read ? FILE_MAP_READ : FILE_MAP_READ | FILE_MAP_WRITE;
+  // Querying the section's size needs SECTION_QUERY beside the mapping rights.
+  const DWORD rights = SECTION_QUERY | (access == TSectionAccess::Read ? FILE_MAP_READ : FILE_MAP_READ | FILE_MAP_WRITE);
   const HANDLE mapping = ::OpenFileMappingW(rights, FALSE, WideFromUtf8(objectName).c_str());
   if (!mapping) return LastErrno();
   fd_ = HandleToInt(mapping);
@@ -77,17 +86,12 @@ int TSharedSection::CheckNamePublished() const {
 }
 
 int TSharedSection::MapView() {
+  int64_t size = 0;
+  if (const int error = SectionSize(IntToHandle(fd_), size)) return error;
   void* view = ::MapViewOfFile(IntToHandle(fd_), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, 0);
   if (!view) return LastErrno();
-  // The section's size is the view's: whole pages from the section's start.
-  MEMORY_BASIC_INFORMATION region{};
-  if (::VirtualQuery(view, &region, sizeof region) == 0) {
-    const int error = LastErrno();
-    ::UnmapViewOfFile(view);
-    return error;
-  }
   view_ = static_cast<char*>(view);
-  viewSize_ = static_cast<int64_t>(region.RegionSize);
+  viewSize_ = size;
   return 0;
 }
 
@@ -95,20 +99,10 @@ int TSharedSection::FlushView() {
   return ::FlushViewOfFile(view_, static_cast<SIZE_T>(viewSize_)) ? 0 : LastErrno();
 }
 
-int TSharedSection::UnmapView() {
-  if (!::UnmapViewOfFile(view_)) return LastErrno();
-  view_ = nullptr;
-  viewSize_ = 0;
-  return 0;
-}
+int TSharedSection::UnmapPages() { return ::UnmapViewOfFile(view_) ? 0 : LastErrno(); }
 
-int TSharedSection::Close() {
+int TSharedSection::CloseObject() {
   int result = 0;
-  if (view_ != nullptr) {
-    result = UnmapView();
-    view_ = nullptr;
-    viewSize_ = 0;
-  }
   // The name goes with the last handle to the section, in whichever process.
   if (fd_ >= 0) {
     if (!::CloseHandle(IntToHandle(fd_)) && result == 0) result = LastErrno();

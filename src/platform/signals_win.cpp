@@ -29,7 +29,7 @@ BOOL WINAPI OnConsoleControl(DWORD type) {
 }  // namespace
 
 TTerminationSignals::TTerminationSignals() {
-  requestEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  requestEvent = ::CreateEventW(nullptr, TRUE, FALSE, TerminationEventName(::GetCurrentProcessId()).c_str());
   if (!requestEvent) RaiseOSError(LastErrno());
   ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
   fd_ = HandleToInt(requestEvent);
@@ -42,7 +42,10 @@ TTerminationSignals::~TTerminationSignals() {
 }
 
 int TTerminationSignals::TakeRequest() {
-  const int request = pendingRequest.exchange(0);
+  // Set from outside (AskProcessToEnd) the event carries no number.
+  const bool set = ::WaitForSingleObject(requestEvent, 0) == WAIT_OBJECT_0;
+  int request = pendingRequest.exchange(0);
+  if (set && request == 0) request = kTerminate;
   ::ResetEvent(requestEvent);
   // A request that came between the exchange and the reset is not lost.
   if (const int late = pendingRequest.exchange(0)) {

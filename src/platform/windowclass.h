@@ -1,16 +1,21 @@
-// The stand-in for finding a top-level window by its class name. A program
-// that owns such a window publishes its window number under the class name;
-// another program of the same user finds it there.
+// Finding a top-level window by its class name. A program that owns such a
+// window publishes its window number under the class name; another program
+// of the same user finds it there.
 //
-// The number lives as decimal text in a file named after the class in the
-// local pipe folder (localpipe.h: $XDG_RUNTIME_DIR or the private temp
+// POSIX: the number lives as decimal text in a file named after the class in
+// the local pipe folder (localpipe.h: $XDG_RUNTIME_DIR or the private temp
 // folder, 0700), so only the same user sees it. Publishing replaces the file
-// atomically; readers never see half a number. One window per class: the
-// last publisher wins, as with several windows of one class the first found
-// is arbitrary anyway. docs/formats/window-class.md describes the file.
+// atomically; readers never see half a number. docs/formats/window-class.md
+// describes the file. Class names are single path components (no "/", not
+// "." or ".."); others are refused (Publish false, Find 0).
+// Windows: the window system's own classes. Publishing makes a message-only
+// window of the class carrying the number; finding gives a real top-level
+// window of the class by its handle (the host's), else a published number.
 //
-// Class names are single path components (no "/", not "." or ".."); others
-// are refused (Publish false, Find 0). Safe from any thread; nothing raises.
+// One window per class: the last publisher wins, as with several windows of
+// one class the first found is arbitrary anyway. Safe from any thread, except
+// that on Windows a class is withdrawn on the thread that published it (the
+// window belongs to that thread). Nothing raises.
 #pragma once
 
 #include <cstdint>

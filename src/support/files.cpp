@@ -1,5 +1,6 @@
 #include "support/files.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,10 @@ namespace sp {
 namespace {
 
 std::string Native(std::string_view path) { return AnsiToUtf8(path); }
+
+bool EndsInDelimiter(std::string_view path, TPathRules rules) {
+  return !path.empty() && (path.back() == rules.delimiter || (rules.alsoDelimiter && path.back() == rules.alsoDelimiter));
+}
 
 bool IsDelimiter(char c) {
 #ifdef _WIN32
@@ -78,7 +83,7 @@ void EnsureFileFolder(std::string_view name) {
 
 std::string IncludeDelimiter(std::string_view path, TPathRules rules) {
   std::string result(path);
-  if (result.empty() || result.back() == rules.delimiter) return result;
+  if (result.empty() || EndsInDelimiter(result, rules)) return result;
   if (rules.driveLetters) {
     if (result.back() == ':') return result;
     const unsigned char c = static_cast<unsigned char>(result[0]);
@@ -90,11 +95,21 @@ std::string IncludeDelimiter(std::string_view path, TPathRules rules) {
 std::string IncludeBackslash(std::string_view path) { return IncludeDelimiter(path, kNativePathRules); }
 
 std::string ExcludeDelimiter(std::string_view path, TPathRules rules) {
-  if (!path.empty() && path.back() == rules.delimiter) path.remove_suffix(1);
+  if (EndsInDelimiter(path, rules)) path.remove_suffix(1);
   return std::string(path);
 }
 
 std::string ExcludeBackslash(std::string_view path) { return ExcludeDelimiter(path, kNativePathRules); }
+
+bool IsAbsolutePath(std::string_view path) {
+#ifdef _WIN32
+  const auto delimiter = [&](size_t i) { return path.size() > i && (path[i] == '\\' || path[i] == '/'); };
+  const bool drive = path.size() > 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+  return (drive && delimiter(2)) || (delimiter(0) && delimiter(1));
+#else
+  return path.starts_with('/');
+#endif
+}
 
 std::string ExtractFilePath(std::string_view path) {
   size_t cut = path.size();

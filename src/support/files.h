@@ -7,8 +7,9 @@
 // writers retry instead of locking (see each function for its rule).
 //
 // Platform decisions:
-// - The delimiter is the platform's: "/" here, "\" on Windows. The helpers keep
-//   their historic names (IncludeBackslash appends the delimiter).
+// - The delimiter is the platform's: "/" here, "\" on Windows, where "/" is
+//   taken as one too. The helpers keep their historic names (IncludeBackslash
+//   appends the delimiter).
 // - Drive-letter rules (a path ending in ":", a bare letter "C" -> "C:\",
 //   paths under 3 characters counting as drive roots) hold only for Windows
 //   paths; see TPathRules.
@@ -37,28 +38,38 @@ namespace sp {
 
 // ---- Paths ---------------------------------------------------------------
 
-// How a platform writes paths: its delimiter and whether drive letters exist.
+// How a platform writes paths: its delimiter, whether drive letters exist,
+// and a second character taken as a delimiter where one is looked for.
 struct TPathRules {
   char delimiter;
   bool driveLetters;
+  char alsoDelimiter = '\0';
 };
+// The host protocol's paths: only "\" counts, as the host tests them.
 inline constexpr TPathRules kWindowsPathRules{'\\', true};
+// Windows file system paths: its calls take "/" too, and paths made from
+// the environment (temp folders, a test's folders) often mix both.
+inline constexpr TPathRules kWindowsFilePathRules{'\\', true, '/'};
 inline constexpr TPathRules kPosixPathRules{'/', false};
 #ifdef _WIN32
-inline constexpr TPathRules kNativePathRules = kWindowsPathRules;
+inline constexpr TPathRules kNativePathRules = kWindowsFilePathRules;
 #else
 inline constexpr TPathRules kNativePathRules = kPosixPathRules;
 #endif
 inline constexpr char PathDelimiter = kNativePathRules.delimiter;
 
-// Empty stays empty; a path ending in the delimiter stays as it is; with drive
+// Empty stays empty; a path ending in a delimiter stays as it is; with drive
 // letters, a path ending in ":" stays and one letter A-Z gets ":\" ("C" ->
 // "C:\"); any other path gets the delimiter.
 std::string IncludeDelimiter(std::string_view path, TPathRules rules);
 std::string IncludeBackslash(std::string_view path);
-// Removes one trailing delimiter.
+// Removes one trailing delimiter (either of the rules' two).
 std::string ExcludeDelimiter(std::string_view path, TPathRules rules);
 std::string ExcludeBackslash(std::string_view path);
+
+// True for a path from a root: "/..." here; on Windows a drive's root
+// ("C:\..." or "C:/...") or a network path ("\\server\...").
+bool IsAbsolutePath(std::string_view path);
 
 // Folder part of a path, with its trailing delimiter ("" when there is none).
 std::string ExtractFilePath(std::string_view path);

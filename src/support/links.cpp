@@ -36,6 +36,29 @@ std::string ReplaceChar(std::string text, char from, char to) {
   return text;
 }
 
+// A path with the platform's one delimiter. Windows takes "/" as well, but
+// roots and paths are compared as text, so a root written with "\\" must
+// meet a link that came with "/" (the link form's own delimiter).
+std::string UniformDelimiters(std::string path) {
+  return PathDelimiter == '/' ? path : ReplaceChar(std::move(path), '/', PathDelimiter);
+}
+
+// ReplaceTextAll of `root` by `placeholder`, the two delimiters alike; the
+// rest of the path stays as it was written.
+std::string ReplaceRoot(std::string_view path, std::string_view root, std::string_view placeholder) {
+  const std::string uniformPath = UniformDelimiters(std::string(path));
+  const std::string uniformRoot = UniformDelimiters(std::string(root));
+  std::string result;
+  size_t from = 0;
+  for (size_t found; (found = FindText(uniformPath, uniformRoot, from)) != std::string_view::npos;) {
+    result.append(path.substr(from, found - from));
+    result.append(placeholder);
+    from = found + root.size();
+  }
+  result.append(path.substr(from));
+  return result;
+}
+
 // A candidate of the resolution passes: only a path with every placeholder
 // replaced can name a file; an empty root replaces nothing.
 bool TryCandidate(std::string_view text, std::string_view pattern, const std::string& root, std::string& found) {
@@ -108,7 +131,7 @@ std::string ToPlaceholderPath(const TInternalRootClass& roots, std::string_view 
   std::string result(path);
   const std::string& root = roots.Root(rootNumber);
   if (!HoldsPlaceholderExactly(path) && !root.empty()) {
-    result = ReplaceTextAll(path, root, Placeholder(rootNumber));
+    result = ReplaceRoot(path, root, Placeholder(rootNumber));
   }
   if (flags & kLinkForm) result = std::string(kLinkPrefix) + ReplaceChar(std::move(result), ' ', '*');
   if (flags & kAppendCrLf) result += "\r\n";
@@ -123,17 +146,18 @@ std::string ToPlaceholderPath(std::string_view path, int flags, int rootNumber) 
 
 std::string ResolveLink(const TInternalRootClass& roots, std::string_view link, bool mustExist) {
   TBusyScope busy;
-  const std::string text = ReplaceChar(ReplaceTextAll(link, kLinkPrefix, ""), '*', ' ');
-  if (IsUrl(text)) return mustExist ? std::string() : text;
+  const std::string linkText = ReplaceChar(ReplaceTextAll(link, kLinkPrefix, ""), '*', ' ');
+  if (IsUrl(linkText)) return mustExist ? std::string() : linkText;
+  const std::string text = UniformDelimiters(linkText);
 
   std::string found;
   if (!HoldsPlaceholderAnyCase(text) && FileExistsSafe(text)) return text;
   for (const int n : {kServerRoot, kInternRoot}) {
-    if (TryCandidate(text, Placeholder(n), roots.Root(n), found)) return found;
+    if (TryCandidate(text, Placeholder(n), UniformDelimiters(roots.Root(n)), found)) return found;
   }
   const std::string doubled(2, PathDelimiter);
   for (const int n : {kServerRoot, kInternRoot}) {
-    if (TryCandidate(text, doubled, roots.Root(n), found)) return found;
+    if (TryCandidate(text, doubled, UniformDelimiters(roots.Root(n)), found)) return found;
   }
   return {};
 }

@@ -23,7 +23,7 @@ bool IsProgramFolder(std::string_view folder) {
 
 std::string UserConfigFolder() {
   std::string base = Utf8ToAnsi(EnvironmentText("XDG_CONFIG_HOME"));
-  if (!base.starts_with('/')) base.clear();
+  if (!IsAbsolutePath(base)) base.clear();
   if (base.empty() && !EnvironmentText("HOME").empty()) base = Utf8ToAnsi(EnvironmentText("HOME")) + "/.config";
   if (base.empty()) base = Utf8ToAnsi(EnvironmentText("APPDATA"));
   return base.empty() ? std::string() : IncludeBackslash(base) + "sheetpull" + PathDelimiter;

@@ -2,7 +2,7 @@
 add_executable(fakemodule fakemodule.cpp)
 target_compile_options(fakemodule PRIVATE ${SHEETPULL_WARNINGS})
 target_link_libraries(fakemodule PRIVATE sp_frame)
-sheetpull_test(orderhost_test
+sheetpull_test(orderhost_test PIPES
   SOURCES orderhost_test.cpp
   DEPS sp_sharedsection sp_platform)
 target_compile_definitions(orderhost_test PRIVATE
@@ -12,7 +12,7 @@ add_dependencies(orderhost_test orderhost fakemodule)
 # The module itself, offscreen, driven by orderhost: labelled "gui" with the
 # other tests that need Qt.
 if(TARGET sheetpull)
-  sheetpull_test(e2e_test GUI
+  sheetpull_test(e2e_test GUI PIPES
     SOURCES e2e_test.cpp
     DEPS sp_orderhost sp_sharedsection sp_platform SQLite::SQLite3)
   target_compile_definitions(e2e_test PRIVATE

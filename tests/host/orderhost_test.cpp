@@ -19,6 +19,14 @@
 namespace sp::testing {
 namespace {
 
+// How an aborted program's end reads: 128 + SIGABRT, on Windows the C
+// runtime's abort status 3.
+#ifdef _WIN32
+constexpr const char* kAbortStatusText = "the module ended with status 3";
+#else
+constexpr const char* kAbortStatusText = "the module ended with status 134";
+#endif
+
 constexpr const char* kOrder =
     "[Order]\n"
     "ADRESSNAME = Müller & Söhne\n"
@@ -132,7 +140,7 @@ TEST_F(OrderHostTest, EveryOutcomeHasItsExitStatus) {
       {"oversize", {}, 3, "Section: unchanged\nACTION: (none)\n", "Auftragsdaten sind zu umfangreich"},
       {"save", {"--window-arg", "0"}, 0, "ACTION: WRITE\n", ""},
       {"silent", {"--start-timeout", "300"}, 5, "Status: module-not-shown (exit 5)\n", "no 6065 from the module within 300 ms"},
-      {"crash", {}, 6, "Status: module-crashed (exit 6)\n", "the module ended with status 134"},
+      {"crash", {}, 6, "Status: module-crashed (exit 6)\n", kAbortStatusText},
       {"save", {"--module", "/nonexistent/sheetpull"}, 4, "Status: module-did-not-start (exit 4)\n", ""},
   };
   for (const auto& c : cases) {

@@ -91,7 +91,8 @@ TEST_F(RelayTest, EndsByItselfWhenTheLastClientHasGone) {
 }
 
 TEST_F(RelayTest, ASecondRelayLeavesTheFirstServing) {
-  const int first = StartRelay();
+  // Idle long enough that starting the second (slow under Wine) cannot end it.
+  const int first = StartRelay({"--idle-ms", "60000"});
   ASSERT_TRUE(WaitForPipe());
   const int second = StartRelay();
   EXPECT_EQ(WaitProcess(second), 0);

@@ -3,7 +3,7 @@
 sheetpull_test(hostlink_encoding_test
   SOURCES variantstream_test.cpp message_test.cpp
   DEPS sp_hostlink)
-sheetpull_test(hostlink_pipe_test
+sheetpull_test(hostlink_pipe_test PIPES
   SOURCES pipeclient_test.cpp hostconnection_test.cpp
   DEPS sp_hostlink)
 

@@ -1,8 +1,6 @@
 // Feeds arbitrary bytes as the pairings file "Zuordnung.txt": reading the
 // pairings of an entry never fails, and pairing one more text keeps every
 // pairing that was read, untrusted files aside.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,10 +20,10 @@ class TPairingFolder {
  public:
   TPairingFolder() {
     const sp::TPathStatus shm = sp::QueryPath("/dev/shm");
-    std::string pattern = (shm.error == 0 && shm.isFolder ? std::string("/dev/shm") : sp::SystemTempFolder()) +
-                          "/sp-fuzz-pairs-XXXXXX";
-    Check(::mkdtemp(pattern.data()) != nullptr);
-    path_ = pattern;
+    int error = 0;
+    path_ = sp::MakeUniqueFolder(
+        (shm.error == 0 && shm.isFolder ? std::string("/dev/shm") : sp::SystemTempFolder()) + "/sp-fuzz-pairs-", error);
+    Check(!path_.empty());
   }
   ~TPairingFolder() { sp::RemoveTree(path_); }
   std::string File() const { return path_ + "/Zuordnung.txt"; }

@@ -340,9 +340,9 @@ TEST_F(RulesStoreTest, ACutFileIsTrustedOnlyWithWholeEntries) {
 TEST(StoreLocation, IsAFolderBelowTheDatabaseFolder) {
   TScratchFolder scratch;
   const std::string connectPath = Utf8ToAnsi(scratch / "Daten/Mandant 1");
-  EXPECT_EQ(StoreFolder(connectPath), connectPath + "/DazirAzaortStore/");
+  EXPECT_EQ(StoreFolder(connectPath), connectPath + NativeDelimiters("/DazirAzaortStore/"));
   EXPECT_TRUE(FolderExists(connectPath + "/DazirAzaortStore/"));
-  EXPECT_EQ(StoreFileName(connectPath + "/"), connectPath + "/DazirAzaortStore/Excel.txt");
+  EXPECT_EQ(StoreFileName(connectPath + "/"), connectPath + "/" + NativeDelimiters("DazirAzaortStore/Excel.txt"));
 }
 
 TEST(StoreLocation, AnEmptyDatabaseFolderIsRefused) {

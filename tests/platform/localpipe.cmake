@@ -6,3 +6,7 @@ if(NOT WIN32)
     SOURCES localpipe_test.cpp
     DEPS sp_localpipe)
 endif()
+# The one wait of the pipe worker and the relay, on both platforms.
+sheetpull_test(pipewait_tests
+  SOURCES pipewait_test.cpp
+  DEPS sp_localpipe)

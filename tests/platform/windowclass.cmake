@@ -1,6 +1,4 @@
-# The window-class stand-in is a file; on Windows it is FindWindow.
-if(NOT WIN32)
-  sheetpull_test(windowclass_test
-    SOURCES windowclass_test.cpp
-    DEPS sp_windowclass)
-endif()
+# The window-class stand-in (a file), on Windows the window system's classes.
+sheetpull_test(windowclass_test
+  SOURCES windowclass_test.cpp
+  DEPS sp_windowclass)

@@ -1,29 +1,34 @@
 #include "platform/windowclass.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/filesys.h"
 #include "platform/localpipe.h"
+#include "platform/process.h"
 #include "testing/scratchfolder.h"
 
 namespace sp {
 namespace {
 
 // Each test gets its own private runtime folder, so published classes of
-// other tests or of a running host never meet these.
+// other tests or of a running host never meet these. Windows has one
+// desktop for all, so the class there is this program's own.
 class WindowClassTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* old = ::getenv("XDG_RUNTIME_DIR");
-    if (old) saved_ = old, hadOld_ = true;
+    const std::string old = EnvironmentText("XDG_RUNTIME_DIR");
+    if (!old.empty()) saved_ = old, hadOld_ = true;
     std::string folder = folder_.Path();
     folder.pop_back();
     SetEnvironmentText("XDG_RUNTIME_DIR", folder);
+#ifdef _WIN32
+    className_ = "T_SHEETPULL_Test" + std::to_string(ProcessId());
+#else
     ASSERT_EQ(LocalPipeFolder(), folder);
+#endif
   }
   void TearDown() override {
     if (hadOld_) SetEnvironmentText("XDG_RUNTIME_DIR", saved_);
@@ -32,24 +37,29 @@ class WindowClassTest : public ::testing::Test {
   std::string EntryFile(const std::string& name) { return folder_ / name; }
 
   TScratchFolder folder_;
+  std::string className_{kHostMainWindowClass};
   std::string saved_;
   bool hadOld_ = false;
 };
 
 TEST_F(WindowClassTest, PublishedWindowIsFoundUntilWithdrawn) {
-  EXPECT_EQ(FindWindowByClass(kHostMainWindowClass), 0);
-  ASSERT_TRUE(PublishWindowClass(kHostMainWindowClass, 4711));
+  EXPECT_EQ(FindWindowByClass(className_), 0);
+  ASSERT_TRUE(PublishWindowClass(className_, 4711));
+#ifndef _WIN32
   EXPECT_EQ(Content(EntryFile("T_KORVO_Mainform")), "4711\n");
-  EXPECT_EQ(FindWindowByClass("T_KORVO_Mainform"), 4711);
+#endif
+  EXPECT_EQ(FindWindowByClass(className_), 4711);
   EXPECT_EQ(FindWindowByClass("T_OTHER_Form"), 0);
 
-  ASSERT_TRUE(PublishWindowClass(kHostMainWindowClass, -17));  // the last publisher wins
-  EXPECT_EQ(FindWindowByClass(kHostMainWindowClass), -17);
+  ASSERT_TRUE(PublishWindowClass(className_, -17));  // the last publisher wins
+  EXPECT_EQ(FindWindowByClass(className_), -17);
 
-  EXPECT_TRUE(WithdrawWindowClass(kHostMainWindowClass));
-  EXPECT_EQ(FindWindowByClass(kHostMainWindowClass), 0);
-  EXPECT_TRUE(WithdrawWindowClass(kHostMainWindowClass));  // already gone
+  EXPECT_TRUE(WithdrawWindowClass(className_));
+  EXPECT_EQ(FindWindowByClass(className_), 0);
+  EXPECT_TRUE(WithdrawWindowClass(className_));  // already gone
 }
+
+#ifndef _WIN32
 
 TEST_F(WindowClassTest, AnythingButOneNumberCountsAsNoWindow) {
   const struct {
@@ -74,6 +84,7 @@ TEST_F(WindowClassTest, NamesThatAreNoSingleFileAreRefused) {
   }
   EXPECT_EQ(Names(folder_.Path()), std::vector<std::string>{});
 }
+#endif
 
 }  // namespace
 }  // namespace sp

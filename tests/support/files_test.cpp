@@ -49,12 +49,26 @@ TEST(Paths, IncludeDelimiterUnderBothRuleSets) {
       {"", kPosixPathRules, ""},           {"C", kPosixPathRules, "C/"},
       {"C:", kPosixPathRules, "C:/"},      {"/tmp/", kPosixPathRules, "/tmp/"},
       {"/tmp", kPosixPathRules, "/tmp/"},  {"/", kPosixPathRules, "/"},
+      {"C:/x/", kWindowsPathRules, "C:/x/\\"}, {"C:/x/", kWindowsFilePathRules, "C:/x/"},
+      {"C:/x", kWindowsFilePathRules, "C:/x\\"}, {"C", kWindowsFilePathRules, "C:\\"},
   };
   for (const auto& c : cases) EXPECT_EQ(IncludeDelimiter(c.path, c.rules), c.expected) << c.path;
-  EXPECT_EQ(IncludeBackslash("/a"), "/a/");
+  EXPECT_EQ(IncludeBackslash("/a"), std::string("/a") + PathDelimiter);
   EXPECT_EQ(ExcludeDelimiter("C:\\x\\", kWindowsPathRules), "C:\\x");
+  EXPECT_EQ(ExcludeDelimiter("C:/x/", kWindowsPathRules), "C:/x/");
+  EXPECT_EQ(ExcludeDelimiter("C:/x/", kWindowsFilePathRules), "C:/x");
   EXPECT_EQ(ExcludeBackslash("/a//"), "/a/");  // one delimiter only
   EXPECT_EQ(ExcludeBackslash(""), "");
+}
+
+TEST(Paths, AbsolutePathsStartAtARoot) {
+  EXPECT_TRUE(IsAbsolutePath(PathDelimiter == '/' ? "/a" : "C:\\a"));
+  for (const char* relative : {"", "a", "a/b", "./a", "C:"}) EXPECT_FALSE(IsAbsolutePath(relative)) << relative;
+#ifdef _WIN32
+  for (const char* absolute : {"C:\\", "c:/x", "\\\\server\\share", "//server/share"})
+    EXPECT_TRUE(IsAbsolutePath(absolute)) << absolute;
+  EXPECT_FALSE(IsAbsolutePath("\\x"));  // the current drive's root: not absolute for a setting
+#endif
 }
 
 TEST(Paths, SplitIntoFolderAndName) {
@@ -69,7 +83,7 @@ TEST(Paths, SplitIntoFolderAndName) {
 TEST(Paths, ProgramFolderHoldsThisProgram) {
   const std::string folder = ProgramFolder();
   ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(folder.back(), '/');
+  EXPECT_EQ(folder.back(), PathDelimiter);
   EXPECT_EQ(folder + ExtractFileName(Utf8ToAnsi(ExecutablePath())), Utf8ToAnsi(ExecutablePath()));
   EXPECT_TRUE(FileExistsSafe(Utf8ToAnsi(ExecutablePath())));
 }
@@ -88,6 +102,9 @@ TEST(Paths, SharedFoldersComeFromTheEnvironmentAndAreCreated) {
     EXPECT_EQ(SpecialFolder(kCommonDocumentsFolder), scratch / "xdg/");
   }
   TScopedEnv tmp("TMPDIR", scratch / "t/");
+#ifdef _WIN32
+  TScopedEnv windowsTmp("TMP", scratch / "t/");
+#endif
   EXPECT_EQ(TempFolder(), scratch / "t/OrvTempDir/");
   EXPECT_EQ(TempFolder("XCURSOR"), scratch / "t/OrvTempDir/XCURSOR/");
   EXPECT_TRUE(FolderExists(scratch / "t/OrvTempDir/XCURSOR/"));
@@ -229,13 +246,15 @@ TEST(Files, BetterFileStreamKeepsTheReadOnlyAttribute) {
   const std::string name = scratch / "ro.txt";
   Put(name, "old content");
   ASSERT_EQ(::chmod(name.c_str(), 0440), 0);
+  const uint32_t readOnly = ModeOf(name);  // Windows knows only "read-only": 0444
+  ASSERT_EQ(readOnly & 0222, 0u);
   {
     TBetterFileStream stream(name, true, true);
     stream.WriteText("new");
     EXPECT_EQ(ModeOf(name) & 0200, 0200u);  // writable meanwhile
   }
   EXPECT_EQ(Content(name), "new");
-  EXPECT_EQ(ModeOf(name), 0440u);
+  EXPECT_EQ(ModeOf(name), readOnly);
   {
     TBetterFileStream append(name, false, false);  // opens, keeps content
     EXPECT_EQ(append.Size(), 3);

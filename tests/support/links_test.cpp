@@ -63,7 +63,7 @@ class RootsFileTest : public TClientRootTest {};
 
 TEST_F(RootsFileTest, MissingRootsFileIsCreatedWithTwoEmptyLines) {
   const std::string file = RootsFile();
-  EXPECT_EQ(file, ClientRootFolder() + "Ordavi.Network.Alias.Docs/_InternalRootsSetupFile.TXT");
+  EXPECT_EQ(file, ClientRootFolder() + NativeDelimiters("Ordavi.Network.Alias.Docs/_InternalRootsSetupFile.TXT"));
   EXPECT_FALSE(FileExistsSafe(file));
   TInternalRootClass roots;
   roots.ServerRoot = "stale";
@@ -87,14 +87,16 @@ TEST_F(RootsFileTest, RootsAreReadAndWrittenBackNormalised) {
       {{"", "/i", "third line"}, "", "/i/"},
   };
   for (const Case& c : cases) {
-    SaveStringsRetry(c.stored, RootsFile());
+    std::vector<std::string> stored;
+    for (const std::string& line : c.stored) stored.push_back(NativeDelimiters(line));
+    SaveStringsRetry(stored, RootsFile());
     TInternalRootClass roots;
     LoadInternalRoots(roots);
-    EXPECT_EQ(roots.ServerRoot, c.server);
-    EXPECT_EQ(roots.InternRoot, c.intern);
+    EXPECT_EQ(roots.ServerRoot, NativeDelimiters(c.server));
+    EXPECT_EQ(roots.InternRoot, NativeDelimiters(c.intern));
     std::vector<std::string> lines;
     LoadStringsRetry(lines, RootsFile());
-    EXPECT_EQ(lines, (std::vector<std::string>{c.server, c.intern}));
+    EXPECT_EQ(lines, (std::vector<std::string>{NativeDelimiters(c.server), NativeDelimiters(c.intern)}));
   }
 }
 
@@ -130,7 +132,8 @@ TEST_F(RootsFileTest, OldFilesAreAdopted) {
 
 TEST_F(RootsFileTest, PlaceholderPathReadsTheRootsFile) {
   SaveStringsRetry({Scratch("server"), Scratch("intern")}, RootsFile());
-  EXPECT_EQ(ToPlaceholderPath(Scratch("intern/Kunde A/x.xls"), kLinkForm, kInternRoot), "file://[INTERN]Kunde*A/x.xls");
+  EXPECT_EQ(ToPlaceholderPath(Scratch("intern/Kunde A/x.xls"), kLinkForm, kInternRoot),
+            "file://[INTERN]" + NativeDelimiters("Kunde*A/x.xls"));
 }
 
 class ResolveTest : public TClientRootTest {

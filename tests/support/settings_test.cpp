@@ -16,7 +16,7 @@ namespace sp {
 namespace {
 
 TEST(UserSettings, FileName) {
-  EXPECT_EQ(UserModeFile("/x/y"), "/x/y/UserMode.INI");
+  EXPECT_EQ(UserModeFile("/x/y"), std::string("/x/y") + PathDelimiter + "UserMode.INI");
   EXPECT_EQ(UserModeFile("/x/y/"), "/x/y/UserMode.INI");
   EXPECT_EQ(UserModeFile(), ProgramFolder() + "UserMode.INI");
 }
@@ -136,7 +136,7 @@ TEST_F(SettingsFolder, TheConfigurationFolderIsMadeOnTheFirstWrite) {
 
 TEST_F(SettingsFolder, RegionalSettingsFromTheProgramFolderThenTheConfigurationFolder) {
   SetEnvironmentText("XDG_CONFIG_HOME", scratch_ / "xdg");
-  const std::string inProgram = program_ + "/ALTEURO.INI";
+  const std::string inProgram = program_ + PathDelimiter + "ALTEURO.INI";
   const std::string inConfig = scratch_ / "xdg/sheetpull/ALTEURO.INI";
   EXPECT_EQ(RegionalSettingsFile(program_), inProgram);  // neither: the program folder's, missing
   ASSERT_TRUE(ForceFolder(ExtractFilePath(inConfig)));

@@ -1,6 +1,7 @@
 // File-system helpers of the tests: a fresh folder under the system temp
 // folder for one test, removed with everything in it when the object goes
-// (Path() is native and ends with "/"), and reading back what was written.
+// (Path() is native and ends with the platform's delimiter), and reading back
+// what was written.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -30,13 +31,26 @@ inline std::vector<std::string> Names(const std::string& folder) {
   return names;
 }
 
+// The platform's path delimiter, for paths the tests expect.
+#ifdef _WIN32
+inline constexpr char kTestPathDelimiter = '\\';
+#else
+inline constexpr char kTestPathDelimiter = '/';
+#endif
+
+// `path` with every "/" as the platform's delimiter.
+inline std::string NativeDelimiters(std::string path) {
+  std::replace(path.begin(), path.end(), '/', kTestPathDelimiter);
+  return path;
+}
+
 class TScratchFolder {
  public:
   TScratchFolder() {
     int error = 0;
-    const std::string folder = MakeUniqueFolder(SystemTempFolder() + "/sp-test-", error);
+    const std::string folder = MakeUniqueFolder(SystemTempFolder() + kTestPathDelimiter + "sp-test-", error);
     EXPECT_FALSE(folder.empty()) << "no scratch folder, error " << error;
-    if (!folder.empty()) path_ = folder + "/";
+    if (!folder.empty()) path_ = folder + kTestPathDelimiter;
   }
   ~TScratchFolder() {
     if (!path_.empty()) RemoveTree(path_.substr(0, path_.size() - 1));
@@ -45,7 +59,8 @@ class TScratchFolder {
   TScratchFolder& operator=(const TScratchFolder&) = delete;
 
   const std::string& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + name; }
+  // `name` may hold "/" between its parts; it becomes the platform's delimiter.
+  std::string operator/(const std::string& name) const { return path_ + NativeDelimiters(name); }
 
  private:
   std::string path_;

@@ -4,6 +4,7 @@
 # its data (status 0) or an error text (status 1, nothing on standard output),
 # never with a signal or out of memory. The 30 s limit detects a hang; it does
 # not time the reader. Usage: xlsdump_bounded_test.sh XLSDUMP FOLDER...
+# $SP_EMULATOR, when set, runs the program (Wine for a Windows build).
 set -u
 xlsdump=$1
 shift
@@ -14,7 +15,13 @@ for folder in "$@"; do
   for file in "$folder"/*; do
     [ -f "$file" ] || continue
     files=$((files + 1))
-    (ulimit -v 1048576 && exec timeout 30 "$xlsdump" "$file") >"$out" 2>"$err"
+    if [ -n "${SP_EMULATOR:-}" ]; then
+      # Wine itself reserves far more address space than the limit; there
+      # only the end (data or error text, no crash, no hang) is checked.
+      timeout 30 "$SP_EMULATOR" "$xlsdump" "$file" >"$out" 2>"$err"
+    else
+      (ulimit -v 1048576 && exec timeout 30 "$xlsdump" "$file") >"$out" 2>"$err"
+    fi
     status=$?
     case $status in
       0) ;;

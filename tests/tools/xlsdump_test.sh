@@ -9,7 +9,8 @@ out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
 
 # run FILE...: runs xlsdump, leaving stdout in $out, stderr in $err, status in $status
-run() { "$xlsdump" "$@" >"$out" 2>"$err"; status=$?; }
+# $SP_EMULATOR, when set, runs the program (Wine for a Windows build).
+run() { ${SP_EMULATOR:+"$SP_EMULATOR"} "$xlsdump" "$@" >"$out" 2>"$err"; status=$?; }
 
 for name in lo97_content sheetjs_biff2 lo97_dates1904 sheetjs_units; do
   run "$fixtures/$name.xls"

@@ -2,17 +2,16 @@
 // test builder (see biffbuilder.h); fixtures_test.cpp reads real files.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "biffbuilder.h"
+#include "platform/filesys.h"
 #include "support/text1252.h"
 #include "testing/readfault.h"
+#include "testing/scratchfolder.h"
 #include "workbook/cellreference.h"
 #include "workbook/celltext.h"
 #include "workbook/compoundfile.h"
@@ -412,18 +411,12 @@ TEST(MSExcel, ChoosesTheWorkbookStream) {
 
 class TempFile {
  public:
-  explicit TempFile(const std::string& bytes) {
-    char name[] = "/tmp/msexcel_test_XXXXXX";
-    const int fd = mkstemp(name);
-    path_ = name;
-    std::ofstream(path_, std::ios::binary) << bytes;
-    close(fd);
-  }
-  ~TempFile() { std::remove(path_.c_str()); }
+  explicit TempFile(const std::string& bytes) { EXPECT_EQ(ReplaceFileContent(path_, bytes), 0); }
   const std::string& Path() const { return path_; }
 
  private:
-  std::string path_;
+  TScratchFolder scratch_;
+  std::string path_ = scratch_ / "workbook.xls";
 };
 
 TEST(MSExcel, PlainStreamsGoToOneSheet) {
