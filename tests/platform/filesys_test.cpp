@@ -127,7 +127,11 @@ TEST(ReplacingFile, RemovesTemporariesThatKilledWritersLeft) {
   for (const Case& c : cases) {
     if (c.folder) ASSERT_EQ(MakeFolder(scratch / c.name), 0);
     else ASSERT_EQ(ReplaceFileContent(scratch / c.name, "left"), 0);
-    std::filesystem::last_write_time(scratch / c.name, now - std::chrono::minutes(c.minutesOld));
+    const auto age = now - std::chrono::minutes(c.minutesOld);
+    // Windows sets no time on a folder this way; a folder stays at any age.
+    std::error_code folderTimeRefused;
+    if (c.folder) std::filesystem::last_write_time(scratch / c.name, age, folderTimeRefused);
+    else std::filesystem::last_write_time(scratch / c.name, age);
   }
   ASSERT_EQ(ReplaceFileContent(scratch / "rules.txt", "new"), 0);
   EXPECT_EQ(Content(scratch / "rules.txt"), "new");
