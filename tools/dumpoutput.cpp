@@ -64,6 +64,21 @@ void TDumpOutput::Escaped(std::string_view ansi) {
   }
 }
 
+bool TDumpOutput::EscapedWide(std::u16string_view text) {
+  if (text.size() > kPieceSize) return false;
+  char* out = Room(4 * text.size());
+  char* const start = out;
+  for (const char16_t u : text) {
+    // Below 0x80 and from 0xA0 to 0xFF Windows-1252 and UTF-16 agree.
+    if (u >= 0x100 || (u >= 0x80 && u < 0xA0)) return false;
+    const Utf8Char& c = utf8_[u];
+    std::memcpy(out, c.bytes.data(), 4);
+    out += c.length;
+  }
+  used_ += static_cast<size_t>(out - start);
+  return true;
+}
+
 template <typename Key>
 void TDumpOutput::Keep(std::unordered_map<Key, std::string>& kept, Key key, const std::string& ansi) {
   if (ansi.size() > kPieceSize) return Escaped(ansi);  // too long to be worth keeping
@@ -79,13 +94,17 @@ void TDumpOutput::Keep(std::unordered_map<Key, std::string>& kept, Key key, cons
 void TDumpOutput::CellText(const sp::TCellValue& value) {
   switch (value.Kind()) {
     case sp::TValueKind::Text: {
-      // Looked up before the text is read: most cells of a big sheet show a
-      // text kept before, and its characters then need not be fetched.
+      // A shared text is looked up by its identity: most cells of a big sheet
+      // show a text kept before, and its characters then need not be fetched.
       const void* characters = value.TextIdentity();
       if (!characters) return;
+      // A text that no other value holds shows once: keeping it buys nothing,
+      // and it goes out without a converted copy.
+      if (!value.SharesText()) {
+        if (!EscapedWide(value.AsText())) Escaped(sp::CellText(value));
+        return;
+      }
       if (const auto found = texts_.find(characters); found != texts_.end()) return Raw(found->second);
-      // A text that no other value holds shows once: keeping it buys nothing.
-      if (!value.SharesText()) return Escaped(sp::CellText(value));
       return Keep(texts_, characters, sp::CellText(value));
     }
     case sp::TValueKind::DateTime: {

@@ -10,6 +10,7 @@
 #include "support/files.h"
 #include "support/progress.h"
 #include "support/text1252.h"
+#include "workbook/columnsharing.h"
 #include "workbook/csvfields.h"
 #include "workbook/sharedfields.h"
 #include "workbook/widetext.h"
@@ -172,6 +173,7 @@ template <typename Char>
 void ReadFields(TCsvWorkbook& book, std::string& layoutText, TStream& stream, TCsvEncoding encoding, int64_t textStart,
                 bool guessedUtf8, TProgressReport& progress) {
   TSharedFields sharedFields;
+  TColumnSharing sharedColumns;
   const auto split = [&](TBatchPipe<TCellBatch>& pipe) {
     bool anyNonAscii = false;
     const auto toText = [&](std::basic_string_view<Char> field) {
@@ -200,9 +202,12 @@ void ReadFields(TCsvWorkbook& book, std::string& layoutText, TStream& stream, TC
       std::vector<TPlacedCell>& cells = pipe.Filling().cells;
       if (field.empty()) {
         cells.push_back({at.row, at.column, nullptr, TCellValue()});
+      } else if (!sharedColumns.Worth(at.column)) {
+        cells.push_back({at.row, at.column, nullptr, TCellValue::Text(toText(field))});
       } else {
         const std::string_view key(reinterpret_cast<const char*>(field.data()), field.size() * sizeof(Char));
         const TCellValue& cell = sharedFields.Share(key, [&] { return toText(field); });
+        sharedColumns.Looked(at.column, sharedFields.Repeated());
         if (sharedFields.Lasts(cell))
           cells.push_back({at.row, at.column, &cell, TCellValue()});
         else
