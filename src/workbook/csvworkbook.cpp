@@ -135,6 +135,20 @@ void SplitText(TStream& stream, TCsvEncoding encoding, int64_t textStart, Delive
   });
 }
 
+// Widens the ASCII bytes at the start of `bytes` into `out`, eight at a
+// time while they last; returns how many it widened.
+size_t WidenAscii(std::string_view bytes, char16_t* out) {
+  size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, bytes.data() + at, 8);
+    if (eight & 0x8080808080808080u) break;
+    for (size_t i = 0; i < 8; ++i) out[at + i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[at + i]));
+  }
+  for (; at < bytes.size() && !(bytes[at] & 0x80); ++at) out[at] = static_cast<char16_t>(bytes[at]);
+  return at;
+}
+
 // Thrown when a text taken for UTF-8 shows a byte that is not, after fields
 // that were not ASCII: those read otherwise in Windows-1252.
 struct TNotUtf8AfterAll {};
@@ -181,6 +195,8 @@ void ReadFields(TCsvWorkbook& book, std::string& layoutText, TStream& stream, TC
         return TWideText(field);
       } else {
         return TWideText::Build(field.size(), [&](char16_t* out) {
+          // Most fields are ASCII, which reads alike in both encodings.
+          if (WidenAscii(field, out) == field.size()) return field.size();
           if (encoding == TCsvEncoding::Utf8) {
             if (!guessedUtf8 || IsValidUtf8(field)) {
               const size_t units = Utf8ToUtf16(field, out);
