@@ -17,7 +17,7 @@ namespace sp {
 class TColumnSharing {
  public:
   static constexpr uint32_t kWindow = 512;
-  static constexpr uint32_t kMinRepeated = 8;
+  static constexpr uint32_t kMinRepeated = 2;
   static constexpr uint32_t kPassedBy = 16384;
 
   // Whether the next field of `column` (>= 0) is to be looked up; if so, the
