@@ -223,11 +223,12 @@ void ReadFields(TCsvWorkbook& book, std::string& layoutText, TStream& stream, TC
       } else {
         const std::string_view key(reinterpret_cast<const char*>(field.data()), field.size() * sizeof(Char));
         const TCellValue& cell = sharedFields.Share(key, [&] { return toText(field); });
-        sharedColumns.Looked(at.column, sharedFields.Repeated());
-        if (sharedFields.Lasts(cell))
+        if (sharedFields.Lasts(cell)) {
           cells.push_back({at.row, at.column, &cell, TCellValue()});
-        else
+        } else {
+          sharedColumns.Missed(at.column, sharedFields.Repeated());
           cells.push_back({at.row, at.column, nullptr, cell});
+        }
       }
       if (cells.size() == kBatchCells) pipe.Pass();
     };

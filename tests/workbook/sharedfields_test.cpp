@@ -70,15 +70,17 @@ TEST(SharedFields, TellsWhetherTheLastKeyCameBefore) {
   }
 }
 
-// A column of distinct fields is passed by for a while after a window, then
-// watched again; a column that repeats is looked up throughout.
+// A column whose missed fields are first comings is passed by for a while
+// after a window, then watched again; one whose missed fields are second
+// comings is looked up throughout.
 TEST(ColumnSharing, PassesByColumnsThatDoNotRepeat) {
   TColumnSharing columns;
-  const auto lookups = [&](int32_t column, uint32_t fields, bool repeated) {
+  // How many of `fields` missed fields of `column` are looked up.
+  const auto lookups = [&](int32_t column, uint32_t fields, bool secondComings) {
     uint32_t looked = 0;
     for (uint32_t i = 0; i < fields; ++i)
       if (columns.Worth(column)) {
-        columns.Looked(column, repeated);
+        columns.Missed(column, secondComings);
         ++looked;
       }
     return looked;
