@@ -61,7 +61,7 @@ TEST(WideText, ShortTextsOutliveTheThreadThatMadeThemAndAnyOrderOfRelease) {
   });
   maker.join();
   std::thread releaser([&] {
-    for (size_t i = 0; i < texts.size(); i += 2) texts[i] = TWideText();
+    for (size_t i = 0; i < kTexts; i += 2) texts[i] = TWideText();
   });
   releaser.join();
   for (int i = 1; i < kTexts; i += 2) ASSERT_EQ(texts[static_cast<size_t>(i)].View(), AnsiToUtf16(std::to_string(i)));
