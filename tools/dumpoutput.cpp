@@ -112,17 +112,17 @@ void TDumpOutput::Keep(std::unordered_map<Key, std::string>& kept, Key key, cons
 void TDumpOutput::CellText(const sp::TCellValue& value) {
   switch (value.Kind()) {
     case sp::TValueKind::Text: {
-      // A shared text is looked up by its identity: most cells of a big sheet
-      // show a text kept before, and its characters then need not be fetched.
+      // Looked up before the text is read: most cells of a big sheet show a
+      // text kept before, and its characters then need not be fetched.
       const void* characters = value.TextIdentity();
       if (!characters) return;
+      if (const auto found = texts_.find(characters); found != texts_.end()) return Raw(found->second);
       // A text that no other value holds shows once: keeping it buys nothing,
       // and it goes out without a converted copy.
       if (!value.SharesText()) {
         if (!EscapedWide(value.AsText())) Escaped(sp::CellText(value));
         return;
       }
-      if (const auto found = texts_.find(characters); found != texts_.end()) return Raw(found->second);
       return Keep(texts_, characters, sp::CellText(value));
     }
     case sp::TValueKind::DateTime: {
