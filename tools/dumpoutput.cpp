@@ -1,6 +1,7 @@
 #include "dumpoutput.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "support/text1252.h"
@@ -64,6 +65,38 @@ void TDumpOutput::Escaped(std::string_view ansi) {
   }
 }
 
+bool TDumpOutput::EscapedWide(std::u16string_view text) {
+  if (text.size() > kPieceSize) return false;
+  char* out = Room(4 * text.size());
+  char* const start = out;
+  size_t at = 0;
+  // Four units at a time while they are printable ASCII other than the
+  // backslash: each is written as its low byte.
+  constexpr uint64_t kLanes = 0x0001000100010001u;
+  for (; std::endian::native == std::endian::little && at + 4 <= text.size(); at += 4) {
+    uint64_t four;
+    std::memcpy(&four, text.data() + at, 8);
+    const uint64_t backslash = four ^ (kLanes * '\\');
+    if ((four & (kLanes * 0xFF80)) != 0 || ((four + kLanes * 0x60) & (kLanes * 0x80)) != kLanes * 0x80 ||
+        ((backslash - kLanes) & ~backslash & (kLanes * 0x8000)) != 0)
+      break;
+    for (int i = 0; i < 4; ++i) *out++ = static_cast<char>(four >> (16 * i));
+  }
+  for (const char16_t u : text.substr(at)) {
+    if (u >= 0x20 && u < 0x80 && u != '\\') {  // most units, written as they are
+      *out++ = static_cast<char>(u);
+      continue;
+    }
+    // Below 0x80 and from 0xA0 to 0xFF Windows-1252 and UTF-16 agree.
+    if (u >= 0x100 || (u >= 0x80 && u < 0xA0)) return false;
+    const Utf8Char& c = utf8_[u];
+    std::memcpy(out, c.bytes.data(), 4);
+    out += c.length;
+  }
+  used_ += static_cast<size_t>(out - start);
+  return true;
+}
+
 template <typename Key>
 void TDumpOutput::Keep(std::unordered_map<Key, std::string>& kept, Key key, const std::string& ansi) {
   if (ansi.size() > kPieceSize) return Escaped(ansi);  // too long to be worth keeping
@@ -84,8 +117,12 @@ void TDumpOutput::CellText(const sp::TCellValue& value) {
       const void* characters = value.TextIdentity();
       if (!characters) return;
       if (const auto found = texts_.find(characters); found != texts_.end()) return Raw(found->second);
-      // A text that no other value holds shows once: keeping it buys nothing.
-      if (!value.SharesText()) return Escaped(sp::CellText(value));
+      // A text that no other value holds shows once: keeping it buys nothing,
+      // and it goes out without a converted copy.
+      if (!value.SharesText()) {
+        if (!EscapedWide(value.AsText())) Escaped(sp::CellText(value));
+        return;
+      }
       return Keep(texts_, characters, sp::CellText(value));
     }
     case sp::TValueKind::DateTime: {

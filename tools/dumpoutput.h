@@ -46,6 +46,10 @@ class TDumpOutput {
   }
   // Windows-1252 text, as escaped UTF-8.
   void Escaped(std::string_view ansi);
+  // UTF-16 text, as Escaped(Utf16ToAnsi(text)) writes it; false, having
+  // written nothing, for a text with a unit that the code page does not
+  // hold as the same number (the caller converts it then).
+  bool EscapedWide(std::u16string_view text);
   // sp::CellText of the value, as escaped UTF-8.
   void CellText(const sp::TCellValue& value);
   // Writes what is gathered; false when the stream reports a failure.

@@ -63,7 +63,7 @@ class TCellValue {
   // shown in several cells): what is worth converting once per text.
   bool SharesText() const noexcept {
     const TWideText::Rep* rep = TextRep();
-    return rep && rep->holders.load(std::memory_order_relaxed) > 1;
+    return rep && TWideText::Holders(rep) > 1;
   }
 
   friend bool operator==(const TCellValue& a, const TCellValue& b) noexcept;

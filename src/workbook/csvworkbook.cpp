@@ -10,6 +10,7 @@
 #include "support/files.h"
 #include "support/progress.h"
 #include "support/text1252.h"
+#include "workbook/columnsharing.h"
 #include "workbook/csvfields.h"
 #include "workbook/sharedfields.h"
 #include "workbook/widetext.h"
@@ -140,6 +141,20 @@ void SplitText(TStream& stream, TCsvEncoding encoding, int64_t textStart, Delive
   });
 }
 
+// Widens the ASCII bytes at the start of `bytes` into `out`, eight at a
+// time while they last; returns how many it widened.
+size_t WidenAscii(std::string_view bytes, char16_t* out) {
+  size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, bytes.data() + at, 8);
+    if (eight & 0x8080808080808080u) break;
+    for (size_t i = 0; i < 8; ++i) out[at + i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[at + i]));
+  }
+  for (; at < bytes.size() && !(bytes[at] & 0x80); ++at) out[at] = static_cast<char16_t>(bytes[at]);
+  return at;
+}
+
 // Thrown when a text taken for UTF-8 shows a byte that is not, after fields
 // that were not ASCII: those read otherwise in Windows-1252.
 struct TNotUtf8AfterAll {};
@@ -178,6 +193,7 @@ template <typename Char>
 void ReadFields(TCsvWorkbook& book, std::string& layoutText, TStream& stream, TCsvEncoding encoding, int64_t textStart,
                 bool guessedUtf8, TProgressReport& progress) {
   TSharedFields sharedFields;
+  TColumnSharing sharedColumns;
   const auto split = [&](TBatchPipe<TCellBatch>& pipe) {
     bool anyNonAscii = false;
     const auto toText = [&](std::basic_string_view<Char> field) {
@@ -185,6 +201,8 @@ void ReadFields(TCsvWorkbook& book, std::string& layoutText, TStream& stream, TC
         return TWideText(field);
       } else {
         return TWideText::Build(field.size(), [&](char16_t* out) {
+          // Most fields are ASCII, which reads alike in both encodings.
+          if (WidenAscii(field, out) == field.size()) return field.size();
           if (encoding == TCsvEncoding::Utf8) {
             if (!guessedUtf8 || IsValidUtf8(field)) {
               const size_t units = Utf8ToUtf16(field, out);
@@ -204,13 +222,17 @@ void ReadFields(TCsvWorkbook& book, std::string& layoutText, TStream& stream, TC
       std::vector<TPlacedCell>& cells = pipe.Filling().cells;
       if (field.empty()) {
         cells.push_back({at.row, at.column, nullptr, TCellValue()});
+      } else if (!sharedColumns.Worth(at.column)) {
+        cells.push_back({at.row, at.column, nullptr, TCellValue::Text(toText(field))});
       } else {
         const std::string_view key(reinterpret_cast<const char*>(field.data()), field.size() * sizeof(Char));
         const TCellValue& cell = sharedFields.Share(key, [&] { return toText(field); });
-        if (sharedFields.Lasts(cell))
+        if (sharedFields.Lasts(cell)) {
           cells.push_back({at.row, at.column, &cell, TCellValue()});
-        else
+        } else {
+          sharedColumns.Missed(at.column, sharedFields.Repeated());
           cells.push_back({at.row, at.column, nullptr, cell});
+        }
       }
       if (cells.size() == kBatchCells) pipe.Pass();
     };

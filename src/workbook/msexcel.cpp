@@ -245,6 +245,9 @@ void TMSExcel::RunRecords(TRecordInput& input, bool plain) {
       }
     }
   }
+  // The cells hold their texts now; a text the pool alone held as well would
+  // count as shared with another value.
+  decltype(textPool_)().swap(textPool_);
   progress.Complete();
 }
 

@@ -33,14 +33,21 @@ class TSharedFields {
   // that is only passed on.
   template <typename Make>
   const TCellValue& Share(std::string_view key, Make&& make) {
-    if (key.size() > kMaxSharedBytes) return last_ = TCellValue::Text(make());
+    if (key.size() > kMaxSharedBytes) {
+      repeated_ = false;
+      return last_ = TCellValue::Text(make());
+    }
     const auto hash = static_cast<uint32_t>(Hash(key));
     TSlot* slot = Find(key, hash);
-    if (slot && slot->record) return RecordAt(slot->record).cell;
+    repeated_ = slot && slot->record;
+    if (repeated_) return RecordAt(slot->record).cell;
     last_ = TCellValue::Text(make());
-    if (slot && kept_ < kMaxShared && SeenBefore(hash)) Keep(*slot, key, hash, last_);
+    if (slot && kept_ < kMaxShared && (repeated_ = SeenBefore(hash))) Keep(*slot, key, hash, last_);
     return last_;
   }
+  // Whether the key of the last Share had come before, as far as the table
+  // can tell: what tells a column worth sharing from one of distinct fields.
+  bool Repeated() const { return repeated_; }
 
   // Whether a cell Share returned stays valid as long as the table does (a
   // shared field's), rather than until the next call.
@@ -91,6 +98,7 @@ class TSharedFields {
   // later field of another hash takes the place over.
   std::vector<uint32_t> seen_;
   TCellValue last_;                                   // the cell of the last field not shared
+  bool repeated_ = false;
   std::vector<std::unique_ptr<std::byte[]>> blocks_;  // of TRecords
   size_t blockUsed_ = 0;
 };

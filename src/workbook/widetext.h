@@ -2,6 +2,11 @@
 // that a shared string of a workbook is held once however many cells show it.
 // The count of holders is atomic: copies may travel between threads, the
 // characters never change.
+//
+// A big sheet holds a million short texts: a short text's block is cut from
+// a 64 KiB chunk of the thread that makes it, which goes back to the heap
+// when the last text cut from it is released (on any thread), so a short
+// text costs a few bytes of bookkeeping instead of a heap block's.
 #pragma once
 
 #include <atomic>
@@ -24,7 +29,8 @@ class TWideText {
     if (maxLength == 0) return text;
     text.rep_ = Allocate(maxLength);  // released by `text` if fill throws
     text.rep_->length = static_cast<uint32_t>(fill(reinterpret_cast<char16_t*>(text.rep_ + 1)));
-    if (text.rep_->length == 0) text = TWideText();
+    if (text.rep_->length == 0) return TWideText();
+    GiveBackRoom(text.rep_, maxLength);
     return text;
   }
   TWideText(const TWideText& other) noexcept : rep_(other.rep_) { Retain(rep_); }
@@ -41,16 +47,25 @@ class TWideText {
  private:
   friend class TCellValue;  // keeps the block pointer in its compact payload
   struct Rep {
-    std::atomic<uint32_t> holders;
+    std::atomic<uint32_t> holders;  // the count, and kInChunk for a block cut from a chunk
     uint32_t length;
     // the characters follow the header
   };
+  static constexpr uint32_t kInChunk = uint32_t{1} << 31;
+  static constexpr uint32_t kHolderCount = kInChunk - 1;
   static void Retain(Rep* rep) noexcept {
     if (rep) rep->holders.fetch_add(1, std::memory_order_relaxed);
   }
   static void Release(Rep* rep) noexcept;
+  static uint32_t Holders(const Rep* rep) noexcept {
+    return rep->holders.load(std::memory_order_relaxed) & kHolderCount;
+  }
   // A block for `length` units, held once; raises std::length_error beyond 2^32 - 1.
   static Rep* Allocate(size_t length);
+  // REQUIRES: `rep` is the block this thread allocated last, for
+  // `allocated` units; it holds rep->length of them now. Returns the room
+  // behind them to its chunk.
+  static void GiveBackRoom(Rep* rep, size_t allocated) noexcept;
   static std::u16string_view ViewOf(const Rep* rep) noexcept;
 
   Rep* rep_ = nullptr;

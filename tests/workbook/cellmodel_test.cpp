@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/formatting.h"
@@ -40,6 +41,34 @@ TEST(CellValue, CopiesAreIndependentValuesSharingTheCharacters) {
   EXPECT_EQ(c.AsText(), u"geteilt");
   c = c;
   EXPECT_EQ(c.AsText(), u"geteilt");
+}
+
+// Short texts are cut from chunks of the thread that makes them; they stay
+// whole however many of them other threads release and keep, and a built
+// text keeps only the room it filled (under AddressSanitizer a chunk freed
+// too early or never shows).
+TEST(WideText, ShortTextsOutliveTheThreadThatMadeThemAndAnyOrderOfRelease) {
+  constexpr int kTexts = 20000;  // several chunks
+  std::vector<TWideText> texts;
+  std::thread maker([&] {
+    for (int i = 0; i < kTexts; ++i) {
+      const std::u16string digits = AnsiToUtf16(std::to_string(i));
+      texts.push_back(TWideText::Build(digits.size() + 8, [&](char16_t* out) {
+        return static_cast<size_t>(digits.copy(out, digits.size()));
+      }));
+    }
+    texts.emplace_back(std::u16string(5000, u'L'));  // a long one has a block of its own
+  });
+  maker.join();
+  std::thread releaser([&] {
+    for (size_t i = 0; i < kTexts; i += 2) texts[i] = TWideText();
+  });
+  releaser.join();
+  for (int i = 1; i < kTexts; i += 2) ASSERT_EQ(texts[static_cast<size_t>(i)].View(), AnsiToUtf16(std::to_string(i)));
+  EXPECT_EQ(texts.back().Length(), 5000u);
+  const TWideText copy = texts[1];
+  EXPECT_FALSE(TCellValue::Text(TWideText(u"allein")).SharesText());
+  EXPECT_TRUE(TCellValue::Text(copy).SharesText());
 }
 
 // One table per workbook: a cell names its format by its FormatIndex, so a

@@ -1,9 +1,13 @@
 // TSharedFields: a field that comes again shares one text block with every
-// later equal field, within the table's bounds.
+// later equal field, within the table's bounds. TColumnSharing: which
+// columns are looked up at all.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "workbook/columnsharing.h"
 #include "workbook/sharedfields.h"
 
 namespace sp {
@@ -53,6 +57,38 @@ TEST(SharedFields, LongKeysAndKeysBeyondTheBoundGetTheirOwnBlock) {
   Share(fields, "0", made);
   Share(fields, std::to_string(kMax - 1), made);
   EXPECT_EQ(made, 2 * kMax + 3) << "the kept keys are still found";
+}
+
+TEST(SharedFields, TellsWhetherTheLastKeyCameBefore) {
+  TSharedFields fields;
+  int made = 0;
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"Stk", false}, {"kg", false}, {"Stk", true}, {"Stk", true}, {"m", false}, {"kg", true}};
+  for (const auto& [key, repeated] : cases) {
+    Share(fields, key, made);
+    EXPECT_EQ(fields.Repeated(), repeated) << key;
+  }
+}
+
+// A column whose missed fields are first comings is passed by for a while
+// after a window, then watched again; one whose missed fields are second
+// comings is looked up throughout.
+TEST(ColumnSharing, PassesByColumnsThatDoNotRepeat) {
+  TColumnSharing columns;
+  // How many of `fields` missed fields of `column` are looked up.
+  const auto lookups = [&](int32_t column, uint32_t fields, bool secondComings) {
+    uint32_t looked = 0;
+    for (uint32_t i = 0; i < fields; ++i)
+      if (columns.Worth(column)) {
+        columns.Missed(column, secondComings);
+        ++looked;
+      }
+    return looked;
+  };
+  constexpr uint32_t kWindow = TColumnSharing::kWindow, kPassedBy = TColumnSharing::kPassedBy;
+  EXPECT_EQ(lookups(3, kWindow + kPassedBy + 10, false), kWindow + 10);
+  EXPECT_EQ(lookups(0, 3 * kWindow, true), 3 * kWindow);
+  EXPECT_EQ(lookups(3, 2 * kWindow, true), 2 * kWindow) << "watched again after the pass, it repeats now";
 }
 
 }  // namespace
