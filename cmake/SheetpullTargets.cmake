@@ -80,7 +80,7 @@ endfunction()
 
 # Test programs that call POSIX (setenv, mkdtemp, setrlimit) instead of the
 # platform's helpers; the Windows build leaves them out until they use them.
-set(SHEETPULL_POSIX_ONLY_TESTS import_session_tests rulesstore_fuzz)
+set(SHEETPULL_POSIX_ONLY_TESTS rulesstore_fuzz)
 
 # sheetpull_fuzz_target(NAME DEPS ...)
 # The entry point is NAME.cpp and the corpus the folder corpus/NAME without

@@ -4,9 +4,10 @@
 #include "import/importsession.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/resource.h>
+#endif
 
 #include <filesystem>
 
@@ -79,12 +80,12 @@ class TRecordingImportView : public TImportView {
 class ImportSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("ORV_COMMON_DOCUMENTS", documents_.Path().c_str(), 1);
+    SetEnvironmentText("ORV_COMMON_DOCUMENTS", documents_.Path());
     importView.session = &session;
     session.Start({kHostWindow, 2, "/opt/module", -1});
     order.ConnectPath = ExcludeBackslash(database_.Path());
   }
-  void TearDown() override { ::unsetenv("ORV_COMMON_DOCUMENTS"); }
+  void TearDown() override { RemoveEnvironmentText("ORV_COMMON_DOCUMENTS"); }
 
   // The order goes into the section and the host announces it.
   void Receive() {
@@ -612,6 +613,9 @@ TEST_F(ImportSessionTest, CheckingGivesTheLinesAndWritesNothing) {
   ExpectTransferred();
 }
 
+// A file-size limit stands in for a full disk, which is POSIX's; the Windows
+// build leaves this case out.
+#ifndef _WIN32
 // The rules store is a convenience: when it cannot be written, or holds
 // garbage, "Übernehmen" still writes the map, and the store holds either what
 // it held before or the new rules beside a kept copy of the garbage. What is
@@ -685,6 +689,7 @@ TEST_F(ImportSessionTest, ATransferGoesOnWhateverBecameOfTheRulesStore) {
     }
   }
 }
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace sp
